@@ -1,1 +1,14 @@
-int main() { return 0; }
+#include "app/Simulator.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Simulator simulator(realServices());
+    simulator.start();
+    return QApplication::exec();
+}

@@ -11,8 +11,12 @@ namespace Cp932 {
 
 namespace {
 
-bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc); }
-bool isTrailByte(uchar b) { return (b >= 0x40 && b <= 0x7e) || (b >= 0x80 && b <= 0xfc); }
+bool isLeadByte(uchar b) {
+    return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
+}
+bool isTrailByte(uchar b) {
+    return (b >= 0x40 && b <= 0x7e) || (b >= 0x80 && b <= 0xfc);
+}
 
 // One character's bytes decoded alone; the codec marks a bad unit with a
 // substitute control character, which we turn into the replacement character.

@@ -44,8 +44,8 @@ private:
 };
 
 struct RouteState {
-    QString RouteNumber;  // as entered, leading zeros kept; empty before the first reset
-    qint16 Section = 0;   // 1..300 after a reset
-    qint16 RowCount = 0;  // rows of the file last opened by a reset
+    QString RouteNumber;   // as entered, leading zeros kept; empty before the first reset
+    qint16 Section = 0;    // 1..300 after a reset
+    qint16 RowCount = 0;   // rows of the file last opened by a reset
     qint16 CurrentRow = 1; // the row shown now, 1-based
 };

@@ -39,12 +39,12 @@ void TestByteString::lengthAndSlice_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
     QTest::addColumn<QByteArray>("slice");
-    QTest::newRow("two bytes from 3") << QStringLiteral("系統選別中") << 10 << 3 << 2
-                                      << Cp932::encode(QStringLiteral("統"));
+    QTest::newRow("two bytes from 3")
+        << QStringLiteral("系統選別中") << 10 << 3 << 2 << Cp932::encode(QStringLiteral("統"));
     QTest::newRow("mixed widths") << QStringLiteral("A駅B") << 4 << 2 << 2
                                   << Cp932::encode(QStringLiteral("駅"));
-    QTest::newRow("odd slice keeps one byte") << QStringLiteral("駅前") << 4 << 2 << 2
-                                              << QByteArray("\x77\x91", 2);
+    QTest::newRow("odd slice keeps one byte")
+        << QStringLiteral("駅前") << 4 << 2 << 2 << QByteArray("\x77\x91", 2);
     QTest::newRow("past the end") << QStringLiteral("AB") << 2 << 5 << 2 << QByteArray();
     QTest::newRow("runs off the end") << QStringLiteral("ABC") << 3 << 2 << 9 << QByteArray("BC");
     QTest::newRow("start 0") << QStringLiteral("AB") << 2 << 0 << 1 << QByteArray();
@@ -63,7 +63,9 @@ void TestByteString::lengthAndSlice() {
 
 void TestByteString::invalidBytesBecomeReplacement() {
     // 0x81 0x20 is a lead byte followed by a byte that cannot trail it.
-    const QByteArray bad("A\x81\x20" "B", 4);
+    const QByteArray bad("A\x81\x20"
+                         "B",
+                         4);
     QVERIFY(!Cp932::isValid(bad));
     const QString text = Cp932::decode(bad);
     QVERIFY(text.contains(QChar::ReplacementCharacter));

@@ -1,0 +1,87 @@
+#include "app/Simulator.h"
+
+#include "console/frmCtl.h"
+#include "options/frmOption.h"
+#include "panel/Form1.h"
+#include "reslib/Prompts.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+Simulator::Simulator(SimulatorServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)) {
+    if (!m_services.today)
+        m_services.today = [] { return QDate::currentDate(); };
+    m_options = Options::defaults(m_services.today());
+    m_panel = std::make_unique<Form1>();
+    m_panel->setCloseRequestHandler([this] {
+        // A close request that reaches the board asks the same question as
+        // the console's close box.
+        if (m_console)
+            m_console->close();
+    });
+}
+
+Simulator::~Simulator() = default;
+
+Prompts &Simulator::prompts() const {
+    return m_services.prompts ? *m_services.prompts : Prompts::standard();
+}
+
+void Simulator::InitPanelDefaults() {
+    // The first touches create the options dialog, hidden, and the console,
+    // whose load runs at once.
+    if (!m_optionsDialog)
+        m_optionsDialog = std::make_unique<frmOption>(m_options);
+    if (!m_console) {
+        m_console = std::make_unique<frmCtl>();
+        m_console->setCloseRequestHandler([this] { return shutdown(); });
+        m_console->load(m_panel.get(), m_services.modelNumber);
+    }
+}
+
+void Simulator::start() {
+    InitPanelDefaults();
+
+    m_console->show();
+    m_console->raise();
+
+    const QRect screen = m_services.screenRect ? m_services.screenRect() : QRect(0, 0, 1024, 768);
+    m_panel->move(screen.topLeft());
+    const QSize outer = m_console->frameGeometry().size();
+    m_console->move(screen.left() + screen.width() - outer.width(),
+                    screen.top() + screen.height() - outer.height());
+
+    m_panel->applyRegion();
+    m_panel->show();
+    m_panel->update();
+}
+
+bool Simulator::shutdown() {
+    if (m_ended)
+        return true;
+    if (!prompts().askYesNo(m_console.get(), exitTitle(), exitQuestion()))
+        return false;
+    m_panel->DeleteRgn();
+    m_ended = true;
+    m_panel->hide();
+    m_optionsDialog->hide();
+    if (m_services.endProgram)
+        m_services.endProgram();
+    return true;
+}
+
+SimulatorServices realServices() {
+    SimulatorServices s;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    s.modelNumber = program.completeBaseName();
+    s.programFolder = program.absolutePath();
+    s.screenRect = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    };
+    s.endProgram = [] { QCoreApplication::exit(0); };
+    return s;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The program as a whole: the three windows, the options, the loaded route,
+// and the start-up and shutdown sequences.
+
+#include "options/Options.h"
+#include "route/RouteState.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Form1;
+class frmCtl;
+class frmOption;
+class Prompts;
+
+struct SimulatorServices {
+    Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    QString modelNumber;               // the executable's base name
+    QString programFolder;             // where the settings file lives
+    std::function<QRect()> screenRect; // the screen's rectangle
+    std::function<void()> endProgram;  // ends the program at once
+    std::function<QDate()> today;      // the clock's date
+};
+
+class Simulator : public QObject {
+    Q_OBJECT
+public:
+    explicit Simulator(SimulatorServices services, QObject *parent = nullptr);
+    ~Simulator() override;
+
+    // The load of the board window: builds and places everything.
+    void start();
+
+    // The close request of the console: asks, tidies up and ends the program.
+    // Returns false when the user answered No.
+    bool shutdown();
+
+    Form1 *panel() const { return m_panel.get(); }
+    frmCtl *console() const { return m_console.get(); }
+    frmOption *optionsDialog() const { return m_optionsDialog.get(); }
+    Options &options() { return m_options; }
+    FareTable &fareTable() { return m_table; }
+    RouteState &route() { return m_route; }
+    bool ended() const { return m_ended; }
+
+    static QString exitQuestion() { return QStringLiteral("ミルトアを終了しますか？"); }
+    static QString exitTitle() { return QStringLiteral("ミルトアの終了確認"); }
+
+private:
+    void InitPanelDefaults();
+    Prompts &prompts() const;
+
+    SimulatorServices m_services;
+    Options m_options;
+    FareTable m_table;
+    RouteState m_route;
+    std::unique_ptr<Form1> m_panel;
+    std::unique_ptr<frmOption> m_optionsDialog;
+    std::unique_ptr<frmCtl> m_console;
+    bool m_ended = false;
+};
+
+// The services of a real run: message boxes, the primary screen, the
+// program's own name and folder, and QCoreApplication::exit.
+SimulatorServices realServices();

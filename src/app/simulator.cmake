@@ -1,0 +1,3 @@
+target_sources(mtgui PRIVATE
+  Simulator.h Simulator.cpp
+)
