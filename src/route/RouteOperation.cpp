@@ -1,0 +1,156 @@
+#include "route/RouteOperation.h"
+
+#include "app/AppError.h"
+#include "route/DataIo.h"
+#include "route/RouteRules.h"
+
+RouteOperation::RouteOperation(Options &options, FareTable &table, RouteState &route,
+                               RoutePorts ports)
+    : m_options(options), m_table(table), m_route(route), m_ports(std::move(ports)) {}
+
+void RouteOperation::play(const QString &file, const QString &suffix, bool sync) {
+    if (m_ports.sound)
+        m_ports.sound->PlaySoundFile(file, suffix, sync, 0);
+}
+
+void RouteOperation::reset(const QString &routeText, const QString &sectionText) {
+    try {
+        runReset(routeText, sectionText);
+    } catch (const AppError &e) {
+        if (m_ports.console)
+            m_ports.console->report(RouteRules::resetErrorMessage(e.number(), e.description()));
+    } catch (const std::exception &) {
+        if (m_ports.console)
+            m_ports.console->report(AppError::describe(ErrNo::InternalError));
+    }
+}
+
+void RouteOperation::runReset(const QString &routeText, const QString &sectionText) {
+    // The folders as they stand now; DataIo adds the separator they lack.
+    const QString fareFolder = m_options.FareDataFolder;
+    const QString broadcastFolder = m_options.BroadcastDataFolder;
+
+    play(m_options.RouteSetSound, QStringLiteral("S1"), false);
+
+    m_route.RouteNumber = routeText;
+    m_route.Section = RouteRules::sectionFromText(sectionText);
+    const QString routeFile = DataIo::routeFileStem(m_route.RouteNumber);
+
+    if (m_ports.announcements)
+        m_ports.announcements->LoadAnnouncementList(broadcastFolder, routeFile);
+
+    const qint16 previousRow = m_route.CurrentRow;
+    DataIo::LoadResult result;
+    try {
+        result = DataIo::LoadFareData(DataIo::FareDataPath(fareFolder, m_route.RouteNumber),
+                                      m_route.Section, m_table, m_route);
+    } catch (const AppError &e) {
+        // Only a file of more than 301 rows reaches the table before failing;
+        // any other failure keeps the row shown now.
+        if (e.number() != ErrNo::SubscriptOutOfRange)
+            m_route.CurrentRow = previousRow;
+        throw;
+    }
+    if (result != DataIo::LoadResult::Accepted) {
+        if (m_ports.console)
+            m_ports.console->report(result == DataIo::LoadResult::RefusedNoRows
+                                        ? DataIo::noRowsMessage()
+                                        : DataIo::sectionTooLargeMessage());
+        return;
+    }
+
+    BoardView &board = *m_ports.board;
+    const qint16 tsugiwa = board.tsugiwaMode();
+    board.setTsugiwaMode(0);
+    board.setChimei(QStringLiteral("系統選別中"));
+    board.setTsugiwaMode(tsugiwa);
+
+    for (int k = 1; k <= RouteRules::CellCount; ++k)
+        board.resetCell(k, true);
+    if (m_ports.wait)
+        m_ports.wait->wait(LampTestMilliseconds);
+    for (int k = 1; k <= RouteRules::CellCount; ++k)
+        board.setCellValue(k, QVariant::fromValue<qint16>(0));
+
+    if (m_ports.console)
+        m_ports.console->enableStepping();
+
+    m_heldTicketDate =
+        RouteRules::heldTicketDate(m_options.TicketDate, m_options.TicketFixedDate,
+                                   m_ports.today ? m_ports.today() : QDate::currentDate());
+    board.setTsugiwaMode(tsugiwa);
+    DispData(m_route.CurrentRow);
+}
+
+void RouteOperation::DispData(int nIndex) {
+    const FareRow &row = m_table.row(nIndex); // error 9 outside 1..301
+    const bool lateNight = m_ports.console && m_ports.console->lateNightFare();
+    BoardView &board = *m_ports.board;
+
+    const QList<RouteRules::CellWrite> writes =
+        RouteRules::displayWrites(row, nIndex, m_route, m_options.InfoDigits, lateNight);
+    for (const RouteRules::CellWrite &w : writes)
+        board.setCellValue(w.cell, w.value);
+
+    if (m_ports.preview)
+        m_ports.preview(nIndex);
+
+    if (nIndex == 1) {
+        board.setTsugiwaMode(0);
+        board.setChimei(row.StopName);
+        board.setTsugiwaMode(m_options.TsugiwaMode);
+    } else {
+        board.setTsugiwaMode(m_options.TsugiwaMode);
+        board.setChimei(row.StopName);
+    }
+}
+
+void RouteOperation::step(int direction) {
+    try {
+        const std::optional<qint16> target = RouteRules::stepTarget(direction, m_route);
+        if (!target)
+            return;
+        m_route.CurrentRow = *target;
+        const std::optional<QString> sound =
+            RouteRules::stepSoundFile(m_options.StepSound, m_table.row(m_route.CurrentRow));
+        if (sound)
+            play(*sound, QStringLiteral("S2"), m_options.StepSound.Sync);
+        DispData(m_route.CurrentRow);
+    } catch (const std::exception &) {
+        // Stepping has no report of its own; the program goes on.
+    }
+}
+
+void RouteOperation::setDisplayCleared(bool cleared) {
+    try {
+        BoardView &board = *m_ports.board;
+        ConsolePort *console = m_ports.console;
+        if (cleared) {
+            board.setChimei(QString());
+            for (int k = 1; k <= RouteRules::CellCount; ++k)
+                board.resetCell(k, false);
+            board.stopClock();
+            if (console) {
+                console->setRouteControlsEnabled(false);
+                console->setTapeEnabled(false);
+            }
+        } else {
+            if (console)
+                console->setRouteControlsEnabled(true);
+            board.resumeClock();
+            if (console)
+                console->setTapeEnabled(console->speechAvailable());
+            DispData(m_route.CurrentRow);
+        }
+    } catch (const std::exception &) {
+        // No report: the display stays as far as it got.
+    }
+}
+
+void RouteOperation::redrawStopName() {
+    BoardView &board = *m_ports.board;
+    board.setChimei(QString());
+    const int row = m_route.CurrentRow;
+    if (row >= 1 && row <= FareTable::Capacity)
+        board.setChimei(m_table.row(row).StopName);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The route operation: reset, the fare display update DispData, stepping
+// between stops and the display clear. It works on the loaded route and the
+// options and reaches the board, the sounds and the console through ports.
+
+#include "options/Options.h"
+#include "route/RoutePorts.h"
+#include "route/RouteState.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+struct RoutePorts {
+    BoardView *board = nullptr;
+    SoundPort *sound = nullptr;               // no sounds when null
+    AnnouncementPort *announcements = nullptr; // no announcement list when null
+    LampTestWait *wait = nullptr;             // no wait when null
+    ConsolePort *console = nullptr;
+    std::function<QDate()> today;             // the system date
+    std::function<void(int nIndex)> preview;  // the ticket preview of a row
+};
+
+class RouteOperation {
+public:
+    static constexpr int LampTestMilliseconds = 3000;
+
+    RouteOperation(Options &options, FareTable &table, RouteState &route, RoutePorts ports);
+
+    void setPorts(const RoutePorts &ports) { m_ports = ports; }
+    const RoutePorts &ports() const { return m_ports; }
+
+    // The reset with the entered route and section texts. Errors are shown
+    // to the user; a refused or failed load leaves the table, the board and
+    // the controls as they were.
+    void reset(const QString &routeText, const QString &sectionText);
+
+    // Puts row nIndex (1..301) on the board. Runs to its end without letting
+    // events run, so the newest update wins as a whole. Throws AppError for a
+    // row outside the table.
+    void DispData(int nIndex);
+
+    // A step back (0) or forward (1) with its sound; never throws.
+    void step(int direction);
+
+    // The display clear set (true) or released (false); never throws.
+    void setDisplayCleared(bool cleared);
+
+    // The strip shows the current stop again with the options in force.
+    void redrawStopName();
+
+    const QString &heldTicketDate() const { return m_heldTicketDate; }
+
+private:
+    void play(const QString &file, const QString &suffix, bool sync);
+    void runReset(const QString &routeText, const QString &sectionText);
+
+    Options &m_options;
+    FareTable &m_table;
+    RouteState &m_route;
+    RoutePorts m_ports;
+    QString m_heldTicketDate;
+};
