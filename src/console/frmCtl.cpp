@@ -1,25 +1,18 @@
 #include "console/frmCtl.h"
 
+#include "console/ConsoleLook.h"
+#include "options/Options.h"
+#include "reslib/Prompts.h"
+#include "route/RouteOperation.h"
+
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QFont>
+#include <QDialog>
 #include <QFrame>
-#include <QPalette>
+#include <QListWidget>
 #include <QPushButton>
 
-namespace {
-
-constexpr int KeyWidth = 30;
-constexpr int KeyHeight = 26;
-
-void paintBlack(QWidget *w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-} // namespace
+using namespace ConsoleLook;
 
 frmCtl::frmCtl(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -35,43 +28,66 @@ frmCtl::frmCtl(QWidget *parent)
         frame->setObjectName(QStringLiteral("Frame1_%1").arg(i));
         frame->setGeometry(2, -4, 133, 175);
         paintBlack(frame);
+        frame->installEventFilter(this);
         m_frames[static_cast<size_t>(i)] = frame;
     }
+    buildListFrame(m_frames[0]);
     buildKeypad(m_frames[1]);
     m_frames[1]->raise();
+
+    buildStepping();
+    buildGroups();
 }
 
-void frmCtl::buildKeypad(QFrame *frame) {
-    // 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間
-    static constexpr int layout[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};
-    constexpr int left = 21;
-    constexpr int top = 48;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const int index = layout[row][col];
-            auto *key = new QPushButton(frame);
-            key->setObjectName(QStringLiteral("CommandButton1_%1").arg(index));
-            const int height = index == 0 ? KeyHeight + 1 : KeyHeight;
-            key->setGeometry(left + col * KeyWidth, top + row * KeyHeight, KeyWidth, height);
-            QPalette pal = key->palette();
-            QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-            if (index < 10) {
-                key->setText(QString::number(index));
-                pal.setColor(QPalette::Button, QColor(224, 224, 224));
-                font.setPointSizeF(15.75);
-                font.setBold(true);
-            } else {
-                key->setText(index == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
-                pal.setColor(QPalette::Button, QColor(255, 255, 0));
-                font.setPointSizeF(8.25);
-            }
-            pal.setColor(QPalette::ButtonText, Qt::black);
-            key->setPalette(pal);
-            key->setFont(font);
-            key->setFocusPolicy(Qt::NoFocus);
-            m_keys[static_cast<size_t>(index)] = key;
-        }
+void frmCtl::buildStepping() {
+    m_displayClear = new QPushButton(QStringLiteral("表示消去"), this);
+    m_displayClear->setObjectName(QStringLiteral("Check1"));
+    m_displayClear->setCheckable(true);
+    m_displayClear->setGeometry(138, 4, 91, 24);
+    m_displayClear->setEnabled(false);
+    m_displayClear->setFocusPolicy(Qt::NoFocus);
+    connect(m_displayClear, &QPushButton::clicked, this, [this] { displayClearClicked(); });
+
+    const QString captions[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
+    const QRect places[2] = {QRect(138, 30, 43, 50), QRect(183, 30, 46, 50)};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton *b = makeWrappingButton(captions[i], this);
+        b->setObjectName(QStringLiteral("Command2_%1").arg(i));
+        b->setGeometry(places[i]);
+        setButtonColour(b, QColor(255, 255, 0));
+        b->setEnabled(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { stepButton(i); });
+        m_stepButtons[static_cast<size_t>(i)] = b;
     }
+}
+
+void frmCtl::buildGroups() {
+    // Frame6: the scroll bars and the late-night box.
+    m_frame6 = new QFrame(this);
+    m_frame6->setObjectName(QStringLiteral("Frame6"));
+    m_frame6->setGeometry(234, 50, 117, 94);
+    m_frame6->setFrameShape(QFrame::Box);
+    paintBlack(m_frame6);
+    m_lateNight = new QCheckBox(QStringLiteral("深夜料金"), m_frame6);
+    m_lateNight->setObjectName(QStringLiteral("Check2"));
+    m_lateNight->setGeometry(4, 70, 109, 20);
+    setColours(m_lateNight, QColor(0, 0, 128), QColor(255, 255, 192));
+    m_lateNight->setFocusPolicy(Qt::NoFocus);
+
+    m_settings = new QPushButton(QStringLiteral("設定..."), this);
+    m_settings->setObjectName(QStringLiteral("Command4"));
+    m_settings->setGeometry(234, 148, 56, 22);
+    m_settings->setFocusPolicy(Qt::NoFocus);
+    connect(m_settings, &QPushButton::clicked, this, [this] { openOptions(); });
+}
+
+void frmCtl::setTapeGroup(QWidget *tapeGroup) {
+    m_tape = tapeGroup;
+    if (!m_tape)
+        return;
+    m_tape->setParent(this);
+    m_tape->move(138, 84);
+    m_tape->show();
 }
 
 QRegion frmCtl::keyShape() {
@@ -102,4 +118,101 @@ void frmCtl::closeEvent(QCloseEvent *event) {
         event->accept();
     else
         event->ignore();
+}
+
+bool frmCtl::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i) {
+            QFrame *frame = m_frames[static_cast<size_t>(i)];
+            if (watched != frame)
+                continue;
+            // Only the frame's own surface, not a control inside it.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (!frame->childAt(mouse->position().toPoint())) {
+                sendEntryFrameBehind(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCtl::sendEntryFrameBehind(int index) {
+    if (index < 0 || index > 1)
+        return;
+    m_hiddenEntryFrame = index;
+    m_frames[static_cast<size_t>(index)]->lower();
+}
+
+void frmCtl::resetFrom(int frame) {
+    QString routeText;
+    QString sectionText;
+    if (frame == 1) {
+        routeText = m_keypad.route;
+        sectionText = m_keypad.section;
+    } else {
+        // A list without a selection adds nothing.
+        for (QListWidget *list : m_routeLists)
+            if (QListWidgetItem *item = list->currentItem(); item && item->isSelected())
+                routeText += item->text();
+        for (QListWidget *list : m_sectionLists)
+            if (QListWidgetItem *item = list->currentItem(); item && item->isSelected())
+                sectionText += item->text();
+    }
+    if (m_services.route)
+        m_services.route->reset(routeText, sectionText);
+}
+
+void frmCtl::stepButton(int direction) {
+    if (m_services.route)
+        m_services.route->step(direction);
+}
+
+void frmCtl::displayClearClicked() {
+    if (m_services.route)
+        m_services.route->setDisplayCleared(m_displayClear->isChecked());
+}
+
+void frmCtl::openOptions() {
+    QWidget *panel = m_services.panelWindow;
+    if (panel)
+        panel->setEnabled(false);
+    setEnabled(false);
+    if (m_services.optionsDialog)
+        m_services.optionsDialog->exec();
+    if (panel)
+        panel->setEnabled(true);
+    setEnabled(true);
+    if (m_services.route)
+        m_services.route->redrawStopName();
+}
+
+bool frmCtl::lateNightFare() const { return m_lateNight->isChecked(); }
+
+void frmCtl::enableStepping() {
+    for (QPushButton *b : m_stepButtons)
+        b->setEnabled(true);
+    m_displayClear->setEnabled(true);
+}
+
+void frmCtl::setRouteControlsEnabled(bool enabled) {
+    for (QFrame *f : m_frames)
+        f->setEnabled(enabled);
+    for (QPushButton *b : m_stepButtons)
+        b->setEnabled(enabled);
+    m_frame6->setEnabled(enabled);
+}
+
+void frmCtl::setTapeEnabled(bool enabled) {
+    if (m_tape)
+        m_tape->setEnabled(enabled);
+}
+
+bool frmCtl::speechAvailable() const {
+    return m_services.speechAvailable && m_services.speechAvailable();
+}
+
+void frmCtl::report(const QString &text) {
+    Prompts &prompts = m_services.prompts ? *m_services.prompts : Prompts::standard();
+    prompts.inform(this, applicationTitle(), text);
 }

@@ -2,6 +2,14 @@
 // The driver's console 「集中操作盤」: a fixed dialog-like window with a close
 // box only and no task-bar entry. Closing it is the only way to end the
 // program; the close request goes to the handler set by start-up.
+//
+// Its left part is the route entry (two frames lying on each other: digit
+// lists and keypad), then the display clear and the two step buttons, the
+// tape, the backlight and scroll groups and the settings button. The route
+// handlers themselves live in RouteOperation; the console binds them.
+
+#include "route/RoutePorts.h"
+#include "route/RouteRules.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -9,10 +17,28 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
+class QDialog;
 class QFrame;
+class QLabel;
+class QListWidget;
 class QPushButton;
+class RouteOperation;
+class Prompts;
+struct Options;
 
-class frmCtl : public QWidget {
+// What the console reaches beyond itself. Null members are simply not used.
+struct ConsoleServices {
+    Options *options = nullptr;
+    RouteOperation *route = nullptr;
+    SoundPort *sound = nullptr;
+    QWidget *panelWindow = nullptr;
+    QDialog *optionsDialog = nullptr;
+    Prompts *prompts = nullptr; // the real message boxes when null
+    std::function<bool()> speechAvailable;
+};
+
+class frmCtl : public QWidget, public ConsolePort {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 353;
@@ -26,11 +52,42 @@ public:
     void load(QWidget *panelWindow, const QString &modelNumber);
     bool isLoaded() const { return m_loaded; }
 
+    void setServices(ConsoleServices services) { m_services = std::move(services); }
+    const ConsoleServices &services() const { return m_services; }
+
     QPushButton *key(int index) const { return m_keys.at(static_cast<size_t>(index)); }
     const QRegion &keyRegion(int index) const {
         return m_keyRegions.at(static_cast<size_t>(index));
     }
     QFrame *entryFrame(int index) const { return m_frames.at(static_cast<size_t>(index)); }
+
+    // The keypad's displays and target.
+    const RouteRules::KeypadEntry &keypad() const { return m_keypad; }
+
+    // The frame double-click: sends entry frame i behind the other one and
+    // records it as HiddenEntryFrame (restored settings replay this).
+    void sendEntryFrameBehind(int index);
+    int hiddenEntryFrame() const { return m_hiddenEntryFrame; }
+    // The entry frame in front, the one the user sees.
+    int frontEntryFrame() const { return 1 - m_hiddenEntryFrame; }
+
+    // Puts the tape group grpK_Tape into its place on the console.
+    void setTapeGroup(QWidget *tapeGroup);
+
+    // The handlers, as the controls run them.
+    void keypadKey(int index);
+    void resetFrom(int frame);
+    void stepButton(int direction);
+    void displayClearClicked();
+    void openOptions();
+
+    // ConsolePort
+    bool lateNightFare() const override;
+    void enableStepping() override;
+    void setRouteControlsEnabled(bool enabled) override;
+    void setTapeEnabled(bool enabled) override;
+    bool speechAvailable() const override;
+    void report(const QString &text) override;
 
     // Returns true when the program is to end (the close is accepted).
     void setCloseRequestHandler(std::function<bool()> handler) {
@@ -42,13 +99,32 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildListFrame(QFrame *frame);
     void buildKeypad(QFrame *frame);
+    void buildStepping();
+    void buildGroups();
+    void playEntrySound(bool routeSetSound);
+    void showKeypad();
 
     bool m_loaded = false;
     std::array<QFrame *, 2> m_frames{};
     std::array<QPushButton *, KeyCount> m_keys{};
     std::array<QRegion, KeyCount> m_keyRegions;
+    std::array<QListWidget *, 5> m_routeLists{};
+    std::array<QListWidget *, 3> m_sectionLists{};
+    std::array<QLabel *, 3> m_displays{};
+    std::array<QPushButton *, 2> m_resetButtons{};
+    std::array<QPushButton *, 2> m_stepButtons{};
+    QPushButton *m_displayClear = nullptr;
+    QFrame *m_frame6 = nullptr;
+    QCheckBox *m_lateNight = nullptr;
+    QPushButton *m_settings = nullptr;
+    QWidget *m_tape = nullptr;
+    RouteRules::KeypadEntry m_keypad;
+    int m_hiddenEntryFrame = 0;
+    ConsoleServices m_services;
     std::function<bool()> m_onCloseRequest;
 };

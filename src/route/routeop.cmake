@@ -2,4 +2,5 @@ target_sources(mtcore PRIVATE
   RouteRules.h RouteRules.cpp
   RoutePorts.h
   RouteOperation.h RouteOperation.cpp
+  LampTestWaitLoop.h LampTestWaitLoop.cpp
 )

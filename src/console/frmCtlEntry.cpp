@@ -1,0 +1,145 @@
+// The route entry of the console: the digit-list frame, the keypad frame and
+// their sounds.
+#include "console/ConsoleLook.h"
+#include "console/frmCtl.h"
+
+#include "options/Options.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace ConsoleLook;
+
+namespace {
+
+constexpr int KeyWidth = 30;
+constexpr int KeyHeight = 26;
+const QString Gothic = QStringLiteral("ＭＳ ゴシック");
+const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+QListWidget *makeDigitList(QWidget *parent, const QString &name, const QRect &place) {
+    auto *list = new QListWidget(parent);
+    list->setObjectName(name);
+    for (int d = 0; d <= 9; ++d)
+        list->addItem(QString::number(d));
+    list->setFont(consoleFont(Gothic, 12.75));
+    list->setGeometry(place);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->verticalScrollBar()->setFixedWidth(12);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    list->setFocusPolicy(Qt::ClickFocus);
+    return list;
+}
+
+} // namespace
+
+void frmCtl::buildListFrame(QFrame *frame) {
+    auto *title = makeLabel(QStringLiteral("系統設定"), frame, QRect(6, 8, 121, 20), Qt::white,
+                            consoleFont(PGothic, 14.25));
+    title->setObjectName(QStringLiteral("Label5"));
+    auto *routeCaption = makeLabel(QStringLiteral("系　統"), frame, QRect(6, 32, 60, 14),
+                                   Qt::white, consoleFont(PGothic, 9));
+    routeCaption->setObjectName(QStringLiteral("Label6"));
+    for (int i = 0; i < 5; ++i) {
+        QListWidget *list = makeDigitList(frame, QStringLiteral("List2_%1").arg(i),
+                                          QRect(4 + i * 25, 48, 25, 24));
+        connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(false); });
+        m_routeLists[static_cast<size_t>(i)] = list;
+    }
+    auto *bar = new QFrame(frame);
+    bar->setObjectName(QStringLiteral("Picture1"));
+    bar->setGeometry(4, 76, 125, 4);
+    paintBlack(bar);
+    auto *sectionCaption = makeLabel(QStringLiteral("区間"), frame, QRect(6, 84, 60, 14),
+                                     Qt::white, consoleFont(PGothic, 9));
+    sectionCaption->setObjectName(QStringLiteral("Label7"));
+    for (int i = 0; i < 3; ++i) {
+        QListWidget *list = makeDigitList(frame, QStringLiteral("List3_%1").arg(i),
+                                          QRect(4 + i * 25, 100, 25, 24));
+        connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(true); });
+        m_sectionLists[static_cast<size_t>(i)] = list;
+    }
+    auto *reset = new QPushButton(QStringLiteral("リセット"), frame);
+    reset->setObjectName(QStringLiteral("Command1_0"));
+    reset->setGeometry(4, 140, 125, 28);
+    reset->setFocusPolicy(Qt::NoFocus);
+    connect(reset, &QPushButton::clicked, this, [this] { resetFrom(0); });
+    m_resetButtons[0] = reset;
+}
+
+void frmCtl::buildKeypad(QFrame *frame) {
+    // The three displays in their bordered box: route - section.
+    auto *box = new QLabel(frame);
+    box->setObjectName(QStringLiteral("Label9"));
+    box->setGeometry(4, 10, 125, 30);
+    box->setFrameShape(QFrame::Box);
+    setColours(box, Qt::black, Qt::white);
+    const QColor orange(255, 128, 0);
+    const QFont displayFont = consoleFont(Gothic, 14.25);
+    const QRect places[3] = {QRect(8, 14, 64, 22), QRect(72, 14, 12, 22), QRect(84, 14, 40, 22)};
+    for (int i = 0; i < 3; ++i) {
+        QLabel *display = makeLabel(i == 1 ? QStringLiteral("-") : QString(), frame,
+                                    places[i], orange, displayFont);
+        display->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        display->setAlignment(i == 1 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+        m_displays[static_cast<size_t>(i)] = display;
+    }
+
+    // 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間
+    static constexpr int layout[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};
+    constexpr int left = 21;
+    constexpr int top = 43;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const int index = layout[row][col];
+            auto *key = new QPushButton(frame);
+            key->setObjectName(QStringLiteral("CommandButton1_%1").arg(index));
+            const int height = index == 0 ? KeyHeight + 1 : KeyHeight;
+            key->setGeometry(left + col * KeyWidth, top + row * KeyHeight, KeyWidth, height);
+            if (index < 10) {
+                key->setText(QString::number(index));
+                setButtonColour(key, QColor(224, 224, 224));
+                key->setFont(consoleFont(PGothic, 15.75, true));
+            } else {
+                key->setText(index == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
+                setButtonColour(key, QColor(255, 255, 0));
+                key->setFont(consoleFont(PGothic, 8.25));
+            }
+            key->setFocusPolicy(Qt::NoFocus);
+            connect(key, &QPushButton::clicked, this, [this, index] { keypadKey(index); });
+            m_keys[static_cast<size_t>(index)] = key;
+        }
+    }
+
+    auto *reset = new QPushButton(QStringLiteral("リセット"), frame);
+    reset->setObjectName(QStringLiteral("Command1_1"));
+    reset->setGeometry(4, 149, 125, 22);
+    reset->setFocusPolicy(Qt::NoFocus);
+    connect(reset, &QPushButton::clicked, this, [this] { resetFrom(1); });
+    m_resetButtons[1] = reset;
+}
+
+void frmCtl::keypadKey(int index) {
+    playEntrySound(false);
+    m_keypad.press(index);
+    showKeypad();
+}
+
+void frmCtl::showKeypad() {
+    m_displays[0]->setText(m_keypad.route);
+    m_displays[2]->setText(m_keypad.section);
+}
+
+void frmCtl::playEntrySound(bool routeSetSound) {
+    if (!m_services.sound || !m_services.options)
+        return;
+    const Options &o = *m_services.options;
+    m_services.sound->PlaySoundFile(routeSetSound ? o.RouteSetSound : o.ResetSound,
+                                    QStringLiteral("S1"), false, 0);
+}

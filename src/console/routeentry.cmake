@@ -1,0 +1,4 @@
+target_sources(mtgui PRIVATE
+  frmCtlEntry.cpp
+  ConsoleLook.h ConsoleLook.cpp
+)
