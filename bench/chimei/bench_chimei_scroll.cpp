@@ -74,6 +74,7 @@ void BM_Scroll20(benchmark::State &state) {
         state.counters["frames_per_s"] = double(probe.paints) / wallS;
         state.counters["max_left_error_px"] = probe.maxError;
         state.counters["passes_per_s"] = double(ctl->scrollModel().passes()) / wallS;
+        state.counters["moves_per_s"] = double(ctl->stripMoves()) / wallS;
         state.counters["wraps"] = double(ctl->scrollModel().wraps());
     }
 }

@@ -63,8 +63,10 @@ void ChimeiCtl_DX::applyBackground() {
 void ChimeiCtl_DX::placeStrip() {
     const int left = static_cast<int>(std::lround(m_left));
     const QRect g(left, -1, m_strip.width(), kHeight);
-    if (m_view->geometry() != g)
+    if (m_view->geometry() != g) {
         m_view->setGeometry(g);
+        ++m_moves;
+    }
 }
 
 void ChimeiCtl_DX::setBackColor(quint32 colour) {
@@ -149,7 +151,12 @@ void ChimeiCtl_DX::advanceScroll() {
     }
     m_scroll.advanceTo(m_clock(), m_speed, m_startWait);
     m_left = m_scroll.left();
+    const qint64 moves = m_moves;
     placeStrip();
+    // Paint the new position in this frame, not whenever the next update
+    // request comes round, so that no frame is skipped or doubled.
+    if (m_moves != moves && isVisible())
+        m_frame->repaint();
 }
 
 QList<QPair<QString, QVariant>> ChimeiCtl_DX::writeProperties() const {

@@ -75,6 +75,7 @@ public:
     // timer calls it at the screen's rate.
     void advanceScroll();
     qint64 paintedFrames() const { return m_frames; }
+    qint64 stripMoves() const { return m_moves; }
 
 private:
     void applyBackground();
@@ -95,5 +96,6 @@ private:
     qint16 m_mode = 0;
     qint16 m_appearance = 1;
     qint64 m_frames = 0;
+    qint64 m_moves = 0;
     friend class ChimeiStripView;
 };
