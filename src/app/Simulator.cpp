@@ -4,6 +4,9 @@
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "reslib/Prompts.h"
+#include "route/LampTestWaitLoop.h"
+#include "route/PanelBoard.h"
+#include "route/RouteOperation.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,7 +42,31 @@ void Simulator::InitPanelDefaults() {
         m_console = std::make_unique<frmCtl>();
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
+        connectRoute();
     }
+}
+
+void Simulator::connectRoute() {
+    // The board's cells, strip and clock join here once the board holds them.
+    m_board = std::make_unique<PanelBoard>(std::array<K_Degit *, 12>{}, nullptr);
+    m_wait = std::make_unique<EventLoopWait>();
+    RoutePorts ports;
+    ports.board = m_board.get();
+    ports.sound = m_services.sound;
+    ports.announcements = m_services.announcements;
+    ports.wait = m_services.lampTestWait ? m_services.lampTestWait : m_wait.get();
+    ports.console = m_console.get();
+    ports.today = m_services.today;
+    m_routeOp = std::make_unique<RouteOperation>(m_options, m_table, m_route, ports);
+
+    ConsoleServices console;
+    console.options = &m_options;
+    console.route = m_routeOp.get();
+    console.sound = m_services.sound;
+    console.panelWindow = m_panel.get();
+    console.optionsDialog = m_optionsDialog.get();
+    console.prompts = m_services.prompts;
+    m_console->setServices(console);
 }
 
 void Simulator::start() {

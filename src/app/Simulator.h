@@ -16,6 +16,11 @@ class Form1;
 class frmCtl;
 class frmOption;
 class Prompts;
+class BoardView;
+class RouteOperation;
+class SoundPort;
+class AnnouncementPort;
+class LampTestWait;
 
 struct SimulatorServices {
     Prompts *prompts = nullptr;        // message boxes (the real ones when null)
@@ -24,6 +29,10 @@ struct SimulatorServices {
     std::function<QRect()> screenRect; // the screen's rectangle
     std::function<void()> endProgram;  // ends the program at once
     std::function<QDate()> today;      // the clock's date
+    // Services of the route operation; the real ones when null.
+    SoundPort *sound = nullptr;                // no sound player yet when null
+    AnnouncementPort *announcements = nullptr; // no announcement list yet when null
+    LampTestWait *lampTestWait = nullptr;      // a local loop without user input
 };
 
 class Simulator : public QObject {
@@ -46,12 +55,14 @@ public:
     FareTable &fareTable() { return m_table; }
     RouteState &route() { return m_route; }
     bool ended() const { return m_ended; }
+    RouteOperation *routeOperation() const { return m_routeOp.get(); }
 
     static QString exitQuestion() { return QStringLiteral("ミルトアを終了しますか？"); }
     static QString exitTitle() { return QStringLiteral("ミルトアの終了確認"); }
 
 private:
     void InitPanelDefaults();
+    void connectRoute();
     Prompts &prompts() const;
 
     SimulatorServices m_services;
@@ -61,6 +72,9 @@ private:
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;
     std::unique_ptr<frmCtl> m_console;
+    std::unique_ptr<BoardView> m_board;
+    std::unique_ptr<LampTestWait> m_wait;
+    std::unique_ptr<RouteOperation> m_routeOp;
     bool m_ended = false;
 };
 

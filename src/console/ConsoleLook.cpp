@@ -8,7 +8,9 @@
 
 namespace ConsoleLook {
 
-void paintBlack(QWidget *w) { setColours(w, Qt::black, Qt::white); }
+void paintBlack(QWidget *w) {
+    setColours(w, Qt::black, Qt::white);
+}
 
 void setColours(QWidget *w, const QColor &back, const QColor &fore) {
     QPalette pal = w->palette();

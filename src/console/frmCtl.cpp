@@ -187,7 +187,9 @@ void frmCtl::openOptions() {
         m_services.route->redrawStopName();
 }
 
-bool frmCtl::lateNightFare() const { return m_lateNight->isChecked(); }
+bool frmCtl::lateNightFare() const {
+    return m_lateNight->isChecked();
+}
 
 void frmCtl::enableStepping() {
     for (QPushButton *b : m_stepButtons)

@@ -43,12 +43,12 @@ void frmCtl::buildListFrame(QFrame *frame) {
     auto *title = makeLabel(QStringLiteral("系統設定"), frame, QRect(6, 8, 121, 20), Qt::white,
                             consoleFont(PGothic, 14.25));
     title->setObjectName(QStringLiteral("Label5"));
-    auto *routeCaption = makeLabel(QStringLiteral("系　統"), frame, QRect(6, 32, 60, 14),
-                                   Qt::white, consoleFont(PGothic, 9));
+    auto *routeCaption = makeLabel(QStringLiteral("系　統"), frame, QRect(6, 32, 60, 14), Qt::white,
+                                   consoleFont(PGothic, 9));
     routeCaption->setObjectName(QStringLiteral("Label6"));
     for (int i = 0; i < 5; ++i) {
-        QListWidget *list = makeDigitList(frame, QStringLiteral("List2_%1").arg(i),
-                                          QRect(4 + i * 25, 48, 25, 24));
+        QListWidget *list =
+            makeDigitList(frame, QStringLiteral("List2_%1").arg(i), QRect(4 + i * 25, 48, 25, 24));
         connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(false); });
         m_routeLists[static_cast<size_t>(i)] = list;
     }
@@ -56,12 +56,12 @@ void frmCtl::buildListFrame(QFrame *frame) {
     bar->setObjectName(QStringLiteral("Picture1"));
     bar->setGeometry(4, 76, 125, 4);
     paintBlack(bar);
-    auto *sectionCaption = makeLabel(QStringLiteral("区間"), frame, QRect(6, 84, 60, 14),
-                                     Qt::white, consoleFont(PGothic, 9));
+    auto *sectionCaption = makeLabel(QStringLiteral("区間"), frame, QRect(6, 84, 60, 14), Qt::white,
+                                     consoleFont(PGothic, 9));
     sectionCaption->setObjectName(QStringLiteral("Label7"));
     for (int i = 0; i < 3; ++i) {
-        QListWidget *list = makeDigitList(frame, QStringLiteral("List3_%1").arg(i),
-                                          QRect(4 + i * 25, 100, 25, 24));
+        QListWidget *list =
+            makeDigitList(frame, QStringLiteral("List3_%1").arg(i), QRect(4 + i * 25, 100, 25, 24));
         connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(true); });
         m_sectionLists[static_cast<size_t>(i)] = list;
     }
@@ -84,8 +84,8 @@ void frmCtl::buildKeypad(QFrame *frame) {
     const QFont displayFont = consoleFont(Gothic, 14.25);
     const QRect places[3] = {QRect(8, 14, 64, 22), QRect(72, 14, 12, 22), QRect(84, 14, 40, 22)};
     for (int i = 0; i < 3; ++i) {
-        QLabel *display = makeLabel(i == 1 ? QStringLiteral("-") : QString(), frame,
-                                    places[i], orange, displayFont);
+        QLabel *display = makeLabel(i == 1 ? QStringLiteral("-") : QString(), frame, places[i],
+                                    orange, displayFont);
         display->setObjectName(QStringLiteral("Label2_%1").arg(i));
         display->setAlignment(i == 1 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
         m_displays[static_cast<size_t>(i)] = display;

@@ -14,12 +14,12 @@
 
 struct RoutePorts {
     BoardView *board = nullptr;
-    SoundPort *sound = nullptr;               // no sounds when null
+    SoundPort *sound = nullptr;                // no sounds when null
     AnnouncementPort *announcements = nullptr; // no announcement list when null
-    LampTestWait *wait = nullptr;             // no wait when null
+    LampTestWait *wait = nullptr;              // no wait when null
     ConsolePort *console = nullptr;
-    std::function<QDate()> today;             // the system date
-    std::function<void(int nIndex)> preview;  // the ticket preview of a row
+    std::function<QDate()> today;            // the system date
+    std::function<void(int nIndex)> preview; // the ticket preview of a row
 };
 
 class RouteOperation {

@@ -36,8 +36,12 @@ qint16 sectionFromText(const QString &text) {
 }
 
 namespace {
-bool validCell(int cellIndex) { return cellIndex >= 0 && cellIndex < CellCount; }
-bool validColumn(int columnIndex) { return columnIndex >= 0 && columnIndex < FareRow::FareCount; }
+bool validCell(int cellIndex) {
+    return cellIndex >= 0 && cellIndex < CellCount;
+}
+bool validColumn(int columnIndex) {
+    return columnIndex >= 0 && columnIndex < FareRow::FareCount;
+}
 } // namespace
 
 QList<CellWrite> displayWrites(const FareRow &row, int nIndex, const RouteState &route,
@@ -49,8 +53,7 @@ QList<CellWrite> displayWrites(const FareRow &row, int nIndex, const RouteState 
         writes.append({k, v});
     }
     if (info.StopOrder.Shown && validCell(info.StopOrder.CellIndex))
-        writes.append(
-            {info.StopOrder.CellIndex + 1, info.StopOrderFromZero ? nIndex - 1 : nIndex});
+        writes.append({info.StopOrder.CellIndex + 1, info.StopOrderFromZero ? nIndex - 1 : nIndex});
     if (info.TicketNumber.Shown && validCell(info.TicketNumber.CellIndex))
         writes.append({info.TicketNumber.CellIndex + 1, int(row.TicketNumber)});
     if (info.RouteNumber.Shown && validCell(info.RouteNumber.CellIndex))
@@ -97,7 +100,9 @@ QString heldTicketDate(TicketDateMode mode, const QString &fixedDate, const QDat
     return today.toString(QStringLiteral("MM-dd-yyyy"));
 }
 
-QString missingRouteMessage() { return QStringLiteral("指定した系統のデータがありません..."); }
+QString missingRouteMessage() {
+    return QStringLiteral("指定した系統のデータがありません...");
+}
 
 QString resetErrorMessage(int number, const QString &description) {
     return number == ErrNo::FileNotFound ? missingRouteMessage() : description;

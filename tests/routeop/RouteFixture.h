@@ -1,0 +1,162 @@
+#pragma once
+// A console with its route operation and scripted services: a board that
+// records what it is told, a sound device that records what it plays (with
+// the fares on the board at that moment), a lamp-test wait that only counts,
+// message boxes that record their texts, and fare files in a scratch folder.
+
+#include "console/frmCtl.h"
+#include "options/Options.h"
+#include "reslib/Prompts.h"
+#include "route/DataIo.h"
+#include "route/RouteOperation.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <array>
+#include <memory>
+
+struct RecordingBoard : BoardView {
+    std::array<QVariant, 13> cells;
+    std::array<int, 13> lamp{}; // 1 lit, -1 unlit, 0 showing a value
+    qint16 mode = 0;
+    QString chimei;
+    bool clockRunning = true;
+    QStringList log;
+
+    void setCellValue(int cell, const QVariant &value) override {
+        cells.at(static_cast<size_t>(cell)) = value;
+        lamp.at(static_cast<size_t>(cell)) = 0;
+        log << QStringLiteral("value %1 %2").arg(cell).arg(value.toString());
+    }
+    void resetCell(int cell, bool lit) override {
+        lamp.at(static_cast<size_t>(cell)) = lit ? 1 : -1;
+        log << QStringLiteral("%1 %2").arg(lit ? "lit" : "unlit").arg(cell);
+    }
+    qint16 tsugiwaMode() const override { return mode; }
+    void setTsugiwaMode(qint16 m) override {
+        mode = m;
+        log << QStringLiteral("tsugiwa %1").arg(m);
+    }
+    void setChimei(const QString &text) override {
+        chimei = text;
+        log << QStringLiteral("chimei %1 /%2").arg(text).arg(mode);
+    }
+    void stopClock() override {
+        clockRunning = false;
+        log << QStringLiteral("clock stop");
+    }
+    void resumeClock() override {
+        clockRunning = true;
+        log << QStringLiteral("clock resume");
+    }
+    int cell(int k) const { return cells.at(static_cast<size_t>(k)).toInt(); }
+};
+
+struct RecordingSound : SoundPort {
+    struct Play {
+        QString file, suffix;
+        bool sync;
+        int delay;
+        int cell1AtPlay;
+    };
+    QList<Play> plays;
+    const RecordingBoard *board = nullptr;
+    void PlaySoundFile(const QString &file, const QString &suffix, bool sync, int delay) override {
+        plays.append({file, suffix, sync, delay, board ? board->cell(1) : 0});
+    }
+};
+
+struct RecordingAnnouncements : AnnouncementPort {
+    QStringList loads;
+    void LoadAnnouncementList(const QString &folder, const QString &route) override {
+        loads << folder + QLatin1Char('|') + route;
+    }
+};
+
+struct CountingWait : LampTestWait {
+    QList<int> waits;
+    std::function<void()> during;
+    void wait(int ms) override {
+        waits << ms;
+        if (during)
+            during();
+    }
+};
+
+struct RecordingPrompts : Prompts {
+    QStringList titles, texts;
+    void inform(QWidget *, const QString &title, const QString &text, Icon) override {
+        titles << title;
+        texts << text;
+    }
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+};
+
+struct RouteFixture {
+    QTemporaryDir dir;
+    Options options;
+    FareTable table;
+    RouteState route;
+    RecordingBoard board;
+    RecordingSound sound;
+    RecordingAnnouncements announcements;
+    CountingWait wait;
+    RecordingPrompts prompts;
+    QWidget panel;
+    QDialog dialog;
+    bool speech = false;
+    std::unique_ptr<frmCtl> console;
+    std::unique_ptr<RouteOperation> op;
+
+    RouteFixture() {
+        options = Options::defaults(QDate(2026, 12, 20));
+        options.FareDataFolder = dir.path();
+        options.BroadcastDataFolder = QStringLiteral("ann");
+        options.RouteSetSound = QStringLiteral("set.wav");
+        options.ResetSound = QStringLiteral("key.wav");
+        options.TsugiwaMode = 0;
+        sound.board = &board;
+        console = std::make_unique<frmCtl>();
+        console->load(&panel, QStringLiteral("X"));
+        RoutePorts ports;
+        ports.board = &board;
+        ports.sound = &sound;
+        ports.announcements = &announcements;
+        ports.wait = &wait;
+        ports.console = console.get();
+        ports.today = [] { return QDate(2026, 12, 20); };
+        op = std::make_unique<RouteOperation>(options, table, route, ports);
+        ConsoleServices services;
+        services.options = &options;
+        services.route = op.get();
+        services.sound = &sound;
+        services.panelWindow = &panel;
+        services.optionsDialog = &dialog;
+        services.prompts = &prompts;
+        services.speechAvailable = [this] { return speech; };
+        console->setServices(services);
+    }
+
+    // A route file of `count` rows: row r has the name "停留所r", ticket r,
+    // fare k = r * 100 + k, unless `fill` changes a row.
+    void writeRoute(const QString &stem, int count,
+                    const std::function<void(int, FareRow &)> &fill = {}) {
+        QList<FareRow> rows;
+        for (int r = 1; r <= count; ++r) {
+            FareRow row;
+            row.StopName = QStringLiteral("停留所%1").arg(r);
+            row.TicketNumber = static_cast<qint16>(r);
+            for (int k = 1; k <= FareRow::FareCount; ++k)
+                row.Fares[static_cast<size_t>(k - 1)] = static_cast<qint16>(r * 100 + k);
+            if (fill)
+                fill(r, row);
+            rows << row;
+        }
+        QFile f(dir.filePath(stem + QStringLiteral(".hy3")));
+        f.open(QIODevice::WriteOnly);
+        f.write(DataIo::encodeFareFile(rows));
+    }
+};
