@@ -26,6 +26,7 @@ void setButtonColour(QPushButton *b, const QColor &face) {
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, face);
     pal.setColor(QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
     b->setPalette(pal);
 }
 

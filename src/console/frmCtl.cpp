@@ -71,7 +71,20 @@ void frmCtl::buildGroups() {
     m_lateNight = new QCheckBox(QStringLiteral("深夜料金"), m_frame6);
     m_lateNight->setObjectName(QStringLiteral("Check2"));
     m_lateNight->setGeometry(4, 70, 109, 20);
-    setColours(m_lateNight, QColor(0, 0, 128), QColor(255, 255, 192));
+    {
+        // A button's surface is its Button role.
+        QPalette pal = m_lateNight->palette();
+        const QColor darkBlue(0, 0, 128);
+        pal.setColor(QPalette::Button, darkBlue);
+        pal.setColor(QPalette::Window, darkBlue);
+        pal.setColor(QPalette::WindowText, QColor(255, 255, 192));
+        pal.setColor(QPalette::ButtonText, QColor(255, 255, 192));
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 160));
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        m_lateNight->setPalette(pal);
+        m_lateNight->setAutoFillBackground(true);
+    }
     m_lateNight->setFocusPolicy(Qt::NoFocus);
 
     m_settings = new QPushButton(QStringLiteral("設定..."), this);

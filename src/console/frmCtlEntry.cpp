@@ -23,13 +23,21 @@ const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
 QListWidget *makeDigitList(QWidget *parent, const QString &name, const QRect &place) {
     auto *list = new QListWidget(parent);
     list->setObjectName(name);
-    for (int d = 0; d <= 9; ++d)
-        list->addItem(QString::number(d));
+    for (int d = 0; d <= 9; ++d) {
+        auto *item = new QListWidgetItem(QString::number(d), list);
+        item->setTextAlignment(Qt::AlignCenter);
+    }
     list->setFont(consoleFont(Gothic, 12.75));
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    list->setPalette(pal);
+    list->setFrameShape(QFrame::Box);
+    list->setLineWidth(1);
     list->setGeometry(place);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->verticalScrollBar()->setFixedWidth(12);
+    list->verticalScrollBar()->setFixedWidth(10);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setCurrentRow(-1);
     list->clearSelection();
@@ -48,7 +56,7 @@ void frmCtl::buildListFrame(QFrame *frame) {
     routeCaption->setObjectName(QStringLiteral("Label6"));
     for (int i = 0; i < 5; ++i) {
         QListWidget *list =
-            makeDigitList(frame, QStringLiteral("List2_%1").arg(i), QRect(4 + i * 25, 48, 25, 24));
+            makeDigitList(frame, QStringLiteral("List2_%1").arg(i), QRect(3 + i * 26, 48, 25, 24));
         connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(false); });
         m_routeLists[static_cast<size_t>(i)] = list;
     }
@@ -61,7 +69,7 @@ void frmCtl::buildListFrame(QFrame *frame) {
     sectionCaption->setObjectName(QStringLiteral("Label7"));
     for (int i = 0; i < 3; ++i) {
         QListWidget *list =
-            makeDigitList(frame, QStringLiteral("List3_%1").arg(i), QRect(4 + i * 25, 100, 25, 24));
+            makeDigitList(frame, QStringLiteral("List3_%1").arg(i), QRect(3 + i * 26, 100, 25, 24));
         connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(true); });
         m_sectionLists[static_cast<size_t>(i)] = list;
     }
