@@ -1,0 +1,110 @@
+// The route operation inside the whole program: the console's controls reach
+// the simulator's route, and the real lamp-test wait serves no user input.
+#include "RouteFixture.h"
+
+#include "app/Simulator.h"
+#include "panel/Form1.h"
+#include "route/LampTestWaitLoop.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestRouteWiring : public QObject {
+    Q_OBJECT
+private slots:
+    void resetAndStepThroughTheProgram();
+    void lampTestWaitServesNoInput();
+};
+
+namespace {
+struct Program {
+    RecordingSound sound;
+    RecordingAnnouncements announcements;
+    CountingWait wait;
+    RecordingPrompts prompts;
+    QTemporaryDir dir;
+    std::unique_ptr<Simulator> sim;
+
+    Program() {
+        SimulatorServices s;
+        s.prompts = &prompts;
+        s.modelNumber = QStringLiteral("X");
+        s.screenRect = [] { return QRect(0, 0, 1280, 800); };
+        s.endProgram = [] {};
+        s.today = [] { return QDate(2026, 12, 20); };
+        s.sound = &sound;
+        s.announcements = &announcements;
+        s.lampTestWait = &wait;
+        sim = std::make_unique<Simulator>(s);
+        sim->start();
+        sim->options().FareDataFolder = dir.path();
+    }
+    void click(const QString &name) {
+        auto *b = sim->console()->findChild<QPushButton *>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+    }
+};
+} // namespace
+
+void TestRouteWiring::resetAndStepThroughTheProgram() {
+    Program p;
+    {
+        QList<FareRow> rows(4);
+        for (int r = 0; r < 4; ++r) {
+            rows[r].StopName = QStringLiteral("停留所%1").arg(r + 1);
+            rows[r].Fares[0] = static_cast<qint16>(100 * (r + 1));
+        }
+        QFile f(p.dir.filePath("5.hy3"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(DataIo::encodeFareFile(rows));
+    }
+    p.sim->options().ResetSound = QStringLiteral("key.wav");
+    p.click("CommandButton1_10");
+    p.click("CommandButton1_5");
+    p.click("CommandButton1_11");
+    p.click("CommandButton1_1");
+    p.click("Command1_1");
+    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join('|')));
+    QCOMPARE(p.sim->route().RouteNumber, QStringLiteral("5"));
+    QCOMPARE(p.sim->route().RowCount, qint16(4));
+    QCOMPARE(p.sim->fareTable().row(2).StopName, QStringLiteral("停留所2"));
+    QCOMPARE(p.wait.waits, QList<int>{3000});
+    QCOMPARE(p.announcements.loads.size(), 1);
+    QCOMPARE(p.sound.plays.first().file, QStringLiteral("key.wav"));
+    p.click("Command2_1");
+    QCOMPARE(p.sim->route().CurrentRow, qint16(2));
+
+    // A missing route is told in a box with the program's title.
+    p.click("CommandButton1_10");
+    p.click("CommandButton1_9");
+    p.click("Command1_1");
+    QCOMPARE(p.prompts.titles, QStringList{"ミルトア"});
+    QCOMPARE(p.prompts.texts, QStringList{"指定した系統のデータがありません..."});
+    QCOMPARE(p.sim->route().CurrentRow, qint16(2));
+}
+
+void TestRouteWiring::lampTestWaitServesNoInput() {
+    // Timers and painting go on during the wait; the wait lasts its time.
+    // (Window-system input is held back by the loop's flag; offscreen tests
+    // cannot inject such input, the end-to-end run under Xvfb does.)
+    QWidget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    int timerRuns = 0;
+    QTimer::singleShot(10, [&] {
+        ++timerRuns;
+        w.update();
+    });
+    EventLoopWait wait;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    wait.wait(150);
+    QVERIFY(elapsed.elapsed() >= 140);
+    QCOMPARE(timerRuns, 1);
+}
+
+QTEST_MAIN(TestRouteWiring)
+#include "tst_routewiring.moc"
