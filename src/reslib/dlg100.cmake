@@ -1,0 +1,3 @@
+target_sources(mtgui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Dlg100.h ${CMAKE_CURRENT_LIST_DIR}/Dlg100.cpp
+)
