@@ -35,8 +35,8 @@ SeirikenNumbering seirikenNumbering(qint16 style, qint16 zeroPad) {
     }
     if (style < 0 || style > 11)
         return n;
-    int first = 1;      // the first label that carries a number
-    int offset = 0;     // label k shows k - offset
+    int first = 1;  // the first label that carries a number
+    int offset = 0; // label k shows k - offset
     if (style == 1) {
         offset = 1;
     } else if (style >= 2) {
@@ -51,6 +51,6 @@ SeirikenNumbering seirikenNumbering(qint16 style, qint16 zeroPad) {
 QString seirikenErrorText(int number, const QString &description) {
     const QString br = QStringLiteral("\r\n");
     return QStringLiteral("エラーです！") + br + br + QStringLiteral("コード：") +
-           QString::number(number) + br + br + QStringLiteral("内容：") + description + br +
-           br + QStringLiteral("モジュール：IniIO-SeirikenNumSet( )");
+           QString::number(number) + br + br + QStringLiteral("内容：") + description + br + br +
+           QStringLiteral("モジュール：IniIO-SeirikenNumSet( )");
 }

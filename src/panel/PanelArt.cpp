@@ -55,9 +55,9 @@ void text(QPainter &p, const QRectF &box, const QString &s, qreal px, const QCol
 void unlitEight(QPainter &p, const QRectF &box) {
     const qreal w = box.width();
     const qreal h = box.height();
-    const qreal t = h * 0.13;                 // segment thickness
-    const qreal x0 = box.left() + w * 0.18;   // left edge of the vertical segments
-    const qreal x1 = box.right() - w * 0.18;  // right edge
+    const qreal t = h * 0.13;                // segment thickness
+    const qreal x0 = box.left() + w * 0.18;  // left edge of the vertical segments
+    const qreal x1 = box.right() - w * 0.18; // right edge
     const qreal y0 = box.top() + h * 0.10;
     const qreal y1 = box.bottom() - h * 0.10;
     const qreal ym = (y0 + y1) / 2;
@@ -127,8 +127,8 @@ void paintRow(QPainter &p, int row) {
     text(p, QRectF(GridLeft, split, HeaderRight - GridLeft, bottom - split),
          QStringLiteral("運　賃"), 16, Lettering, true);
     p.fillRect(QRectF(UnitLeft, top, GridRight - UnitLeft, bottom - top), PanelShadow);
-    text(p, QRectF(UnitLeft, split, GridRight - UnitLeft, bottom - split), QStringLiteral("円"),
-         18, Lettering, true);
+    text(p, QRectF(UnitLeft, split, GridRight - UnitLeft, bottom - split), QStringLiteral("円"), 18,
+         Lettering, true);
 
     // Grid lines.
     p.setPen(QPen(GridLine, 1));
@@ -153,11 +153,10 @@ void paintGrid(QPainter &p) {
 }
 
 void paintFooter(QPainter &p) {
-    const int top = CellY[1] + CellHeight + 10;
-    text(p, QRectF(GridLeft, top, GridRight - GridLeft, 26),
-         QStringLiteral("小児半額（但し端数は10円単位に切り上げ）"), 16, Lettering, true);
-    p.setPen(QPen(PanelEdge, 1));
-    p.drawLine(QPointF(GridLeft + 60, top + 30.5), QPointF(GridRight - 60, top + 30.5));
+    // Centred in the band under the grid.
+    const int top = CellY[1] + CellHeight + 2;
+    text(p, QRectF(GridLeft, top, GridRight - GridLeft, ArtHeight - 6 - top),
+         QStringLiteral("小児半額（但し端数は10円単位に切り上げ）"), 17, Lettering, true);
 }
 
 } // namespace
