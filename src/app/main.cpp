@@ -1,3 +1,4 @@
+#include "app/Fonts.h"
 #include "app/Simulator.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutions();
 
     Simulator simulator(realServices());
     simulator.start();

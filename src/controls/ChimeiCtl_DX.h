@@ -1,0 +1,101 @@
+#pragma once
+// The stop-name strip of the board: names drawn as light dots, the "次は"
+// prefix, and a timer-driven scroll for names longer than the strip.
+//
+// Children: the frame `Picture2` (the visible window, always in BackColor)
+// holds the strip `Picture1`, which shows the kept image of ChimeiStrip at its
+// scroll position. The glyph raster is an image of ChimeiStrip, not a widget.
+
+#include "controls/ChimeiStrip.h"
+#include "controls/ScrollModel.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class ChimeiStripView;
+
+class ChimeiCtl_DX : public QWidget {
+    Q_OBJECT
+public:
+    // A newly placed control: back RGB(64, 64, 64), fore RGB(255, 192, 128).
+    explicit ChimeiCtl_DX(QWidget *parent = nullptr);
+    ~ChimeiCtl_DX() override;
+
+    quint32 BackColor() const { return m_strip.style.backColor; }
+    void setBackColor(quint32 colour);
+    quint32 ForeColor() const { return m_strip.style.foreColor; }
+    void setForeColor(quint32 colour) { m_strip.style.foreColor = colour; }
+    qint16 Speed() const { return m_speed; }
+    void setSpeed(qint16 speed) { m_speed = speed; }
+    qint32 ScrollStartWait() const { return m_startWait; }
+    void setScrollStartWait(qint32 ms) { m_startWait = ms; }
+    qint16 Mode() const { return m_mode; }
+    void setMode(qint16 mode) { m_mode = mode; }
+    qint16 Appearance() const { return m_appearance; }
+    void setAppearance(qint16 appearance);
+    qint16 FontMode() const { return m_strip.style.fontMode; }
+    void setFontMode(qint16 mode) { m_strip.style.fontMode = mode; }
+    bool FontBold() const { return m_strip.style.fontBold; }
+    void setFontBold(bool bold);
+    qint16 TsugiwaMode() const { return m_strip.style.tsugiwaMode; }
+    void setTsugiwaMode(qint16 mode);
+    quint32 TsugiwaColor() const { return m_strip.style.tsugiwaColor; }
+    void setTsugiwaColor(quint32 colour) { m_strip.style.tsugiwaColor = colour; }
+    qint16 TsugiwaFontMode() const { return m_strip.style.tsugiwaFontMode; }
+    void setTsugiwaFontMode(qint16 mode) { m_strip.style.tsugiwaFontMode = mode; }
+    bool TsugiwaBold() const { return m_strip.style.tsugiwaBold; }
+    void setTsugiwaBold(bool bold) { m_strip.style.tsugiwaBold = bold; }
+
+    // Shows a stop name; a name too long for the strip starts scrolling and
+    // replaces any running scroll. The empty name blanks the strip only.
+    void SetChimei(const QString &text);
+    void DrawDot54(int x, int y, const QString &text);
+    void DrawTsugiwa();
+    void Refresh();
+
+    // Stored properties: the named values that differ from their defaults, in
+    // their fixed order; reading applies them without the setters' checks.
+    QList<QPair<QString, QVariant>> writeProperties() const;
+    void readProperties(const QVariantMap &values);
+
+    // The strip's state, for the board and for tests.
+    const QImage &stripImage() const { return m_strip.image(); }
+    float stripLeft() const { return m_left; }
+    int stripWidth() const { return m_strip.width(); }
+    bool isScrolling() const { return m_scroll.running(); }
+    const ScrollModel &scrollModel() const { return m_scroll; }
+
+    // Time source of the scroll in milliseconds (a steady clock by default).
+    void setClock(std::function<qint64()> clock);
+    // Brings the scroll up to the clock's time and moves the strip; the frame
+    // timer calls it at the screen's rate.
+    void advanceScroll();
+    qint64 paintedFrames() const { return m_frames; }
+    qint64 stripMoves() const { return m_moves; }
+
+private:
+    void applyBackground();
+    void placeStrip();
+    void startScroll();
+    int frameIntervalMs() const;
+
+    ChimeiStrip m_strip;
+    ScrollModel m_scroll;
+    QWidget *m_frame = nullptr;
+    ChimeiStripView *m_view = nullptr;
+    QTimer m_frameTimer;
+    QElapsedTimer m_elapsed;
+    std::function<qint64()> m_clock;
+    float m_left = 0;
+    qint16 m_speed = 5;
+    qint32 m_startWait = 1500;
+    qint16 m_mode = 0;
+    qint16 m_appearance = 1;
+    qint64 m_frames = 0;
+    qint64 m_moves = 0;
+    friend class ChimeiStripView;
+};

@@ -1,0 +1,311 @@
+#include "app/Fonts.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/ChimeiLayout.h"
+#include "reslib/ByteString.h"
+
+#include <QTest>
+
+#include <optional>
+
+namespace {
+constexpr quint32 kBack = 0x404040, kFore = 0x80C0FF, kTsugi = 7977471;
+
+// The dots found on the strip image in the cell at (x, 0), checking on the way
+// that every dot is a 2 x 2 square of `colour` on a 3-pixel pitch with
+// background around it; a fault gives an empty optional.
+std::optional<GlyphDots> readCell(const QImage &img, int x, quint32 colour) {
+    const QRgb fore = colourFromBgr(colour).rgb(), back = colourFromBgr(kBack).rgb();
+    GlyphDots dots;
+    bool ok = true;
+    for (int j = 0; j < 18; ++j)
+        for (int i = 0; i < 18; ++i) {
+            const int px = x + 3 * i, py = 3 * j;
+            const bool lit = img.pixel(px, py) == fore;
+            if (!lit && img.pixel(px, py) != back)
+                ok = false; // a colour that is neither dot nor background
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b)
+                    if ((img.pixel(px + a, py + b) == fore) != lit)
+                        ok = false; // not a full 2 x 2 square
+            if (img.pixel(px + 2, py) != back ||
+                (py + 2 < img.height() && img.pixel(px, py + 2) != back))
+                ok = false; // no gap on the pitch
+            if (lit)
+                dots.rows[j] |= 1u << i;
+        }
+    if (!ok)
+        return std::nullopt;
+    return dots;
+}
+
+std::optional<GlyphDots> expected(const QString &text, GlyphFace face = GlyphFace::Gothic,
+                                  bool bold = false, int px = 19, int top = 0) {
+    return sampleGlyph({text, face, bold, px, top});
+}
+
+// A clock the test moves by hand.
+struct ManualClock {
+    qint64 now = 0;
+};
+} // namespace
+
+class TestChimeiCtl : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installFontSubstitutions(); }
+    void structureAndDefaults();
+    void setters();
+    void storedProperties();
+    void dotsOfAName();
+    void grabbedFrame();
+    void replacementsDrawn();
+    void prefixColoursAndSizes();
+    void boldNameNotBoldPrefix();
+    void prefixFontKeepsRasterFace();
+    void longNamesScroll();
+    void shortNameStopsScroll();
+    void emptyNameKeepsScroll();
+    void speedZeroBecomesOne();
+};
+
+void TestChimeiCtl::structureAndDefaults() {
+    ChimeiCtl_DX c;
+    QCOMPARE(c.size(), QSize(432, 56));
+    auto *frame = c.findChild<QWidget *>(u"Picture2"_qs);
+    auto *strip = c.findChild<QWidget *>(u"Picture1"_qs);
+    QVERIFY(frame && strip);
+    QCOMPARE(frame->geometry(), QRect(0, 0, 432, 58));
+    QCOMPARE(strip->parentWidget(), frame);
+    QCOMPARE(strip->geometry(), QRect(0, -1, 432, 56));
+    QCOMPARE(c.BackColor(), kBack);
+    QCOMPARE(c.ForeColor(), kFore);
+    QCOMPARE(c.Speed(), qint16(5));
+    QCOMPARE(c.ScrollStartWait(), 1500);
+    QCOMPARE(c.Mode(), qint16(0));
+    QCOMPARE(c.Appearance(), qint16(1));
+    QCOMPARE(c.FontMode(), qint16(0));
+    QCOMPARE(c.TsugiwaMode(), qint16(0));
+    QCOMPARE(c.TsugiwaColor(), kTsugi);
+    QVERIFY(!c.FontBold() && !c.TsugiwaBold());
+}
+
+void TestChimeiCtl::setters() {
+    ChimeiCtl_DX c;
+    for (qint16 v : {qint16(3), qint16(-1), qint16(100)}) {
+        c.setTsugiwaMode(v);
+        QCOMPARE(c.TsugiwaMode(), qint16(0));
+    }
+    c.setTsugiwaMode(2);
+    QCOMPARE(c.TsugiwaMode(), qint16(2));
+    c.setFontMode(-1);
+    c.setTsugiwaFontMode(-1);
+    QCOMPARE(c.FontMode(), qint16(-1));
+    QCOMPARE(c.TsugiwaFontMode(), qint16(-1));
+
+    // No setter redraws the name; BackColor erases it.
+    c.SetChimei(u"駅"_qs);
+    const QImage shown = c.stripImage();
+    c.setForeColor(0x0000FF);
+    c.setTsugiwaMode(1);
+    c.setFontMode(1);
+    QCOMPARE(c.stripImage(), shown);
+    c.setBackColor(0x102030);
+    QImage blank(shown.size(), QImage::Format_RGB32);
+    blank.fill(colourFromBgr(0x102030));
+    QCOMPARE(c.stripImage(), blank);
+    QCOMPARE(c.findChild<QWidget *>(u"Picture2"_qs)->palette().color(QPalette::Window),
+             colourFromBgr(0x102030));
+    c.setAppearance(0);
+    QCOMPARE(c.Appearance(), qint16(0));
+    QCOMPARE(c.findChild<QWidget *>(u"Picture2"_qs)->size(), QSize(432, 58));
+}
+
+void TestChimeiCtl::storedProperties() {
+    ChimeiCtl_DX c;
+    // The board's instance differs from the stored defaults only in its colours.
+    const auto written = c.writeProperties();
+    QCOMPARE(written.size(), 2);
+    QCOMPARE(written[0].first, u"BackColor"_qs);
+    QCOMPARE(written[0].second.value<quint32>(), kBack);
+    QCOMPARE(written[1].first, u"ForeColor"_qs);
+    // Missing values read as their defaults, present ones unchecked.
+    c.readProperties({{u"TsugiwaMode"_qs, QVariant::fromValue(qint16(7))},
+                      {u"Speed"_qs, QVariant::fromValue(qint16(0))}});
+    QCOMPARE(c.TsugiwaMode(), qint16(7));
+    QCOMPARE(c.Speed(), qint16(0));
+    QCOMPARE(c.BackColor(), 8421504u);
+    QCOMPARE(c.ForeColor(), 48895u);
+    QCOMPARE(c.ScrollStartWait(), 1500);
+}
+
+void TestChimeiCtl::dotsOfAName() {
+    ChimeiCtl_DX c;
+    const QString name = u"系統選別中"_qs;
+    c.SetChimei(name);
+    QVERIFY(!c.isScrolling());
+    QCOMPARE(c.stripLeft(), 0.0f);
+    const QImage img = c.stripImage();
+    const int xs[] = {27, 108, 189, 270, 351};
+    for (int k = 0; k < 5; ++k) {
+        const GlyphDots want = *expected(name.mid(k, 1));
+        QVERIFY(want.count() > 40);
+        QCOMPARE(readCell(img, xs[k], kFore), std::optional(want));
+    }
+    // Nothing is drawn left of the first cell or between cells beyond the gap.
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 27; ++x)
+            QCOMPARE(img.pixel(x, y), colourFromBgr(kBack).rgb());
+}
+
+void TestChimeiCtl::grabbedFrame() {
+    // The strip sits one pixel above the frame's top, so the frame shows rows
+    // 1..55 of the strip and its own background in the last row.
+    ChimeiCtl_DX c;
+    c.SetChimei(u"駅"_qs);
+    const QImage grabbed = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(grabbed.size(), QSize(432, 56));
+    const QImage strip = c.stripImage();
+    for (int y = 0; y < 55; ++y)
+        for (int x = 0; x < 432; ++x)
+            QCOMPARE(grabbed.pixel(x, y), strip.pixel(x, y + 1));
+    for (int x = 0; x < 432; ++x)
+        QCOMPARE(grabbed.pixel(x, 55), colourFromBgr(kBack).rgb());
+}
+
+void TestChimeiCtl::replacementsDrawn() {
+    ChimeiCtl_DX c;
+    c.SetChimei(u"↓"_qs);
+    QCOMPARE(readCell(c.stripImage(), 188, kFore), expected(u"→"_qs));
+    c.SetChimei(u"丨"_qs);
+    QCOMPARE(readCell(c.stripImage(), 188, kFore), expected(u"ー"_qs));
+    // The single-byte bar stays a bar, drawn as one cell in place of one character.
+    c.SetChimei(u"|"_qs);
+    const GlyphDots bar = readCell(c.stripImage(), 188, kFore).value_or(GlyphDots{});
+    QVERIFY(bar.count() > 0);
+    QCOMPARE(bar, expected(u"|"_qs));
+}
+
+void TestChimeiCtl::prefixColoursAndSizes() {
+    ChimeiCtl_DX c;
+    c.setTsugiwaMode(1);
+    c.SetChimei(u"駅"_qs);
+    const QImage img = c.stripImage();
+    QCOMPARE(readCell(img, 0, kTsugi), expected(u"次"_qs));
+    const GlyphDots wa = readCell(img, 54, kTsugi).value_or(GlyphDots{});
+    QCOMPARE(wa, expected(u"は"_qs, GlyphFace::Gothic, false, 16, 4));
+    QCOMPARE(readCell(img, 242, kFore), expected(u"駅"_qs));
+    // The small "は" is smaller and starts 4 rows lower than the large one.
+    const GlyphDots big = *expected(u"は"_qs);
+    const GlyphDots small16 = *expected(u"は"_qs, GlyphFace::Gothic, false, 16, 0);
+    QVERIFY(wa.count() < big.count());
+    for (int j = 0; j + 4 < 18; ++j)
+        QCOMPARE(wa.rows[j + 4], small16.rows[j]);
+    for (int j = 0; j < 4; ++j)
+        QCOMPARE(wa.rows[j], 0u);
+
+    c.setTsugiwaMode(2);
+    c.setTsugiwaFontMode(1); // only "は" in Mincho
+    c.SetChimei(u"駅"_qs);
+    QCOMPARE(readCell(c.stripImage(), 0, kTsugi), expected(u"次"_qs));
+    QCOMPARE(readCell(c.stripImage(), 54, kTsugi), expected(u"は"_qs, GlyphFace::Mincho));
+}
+
+void TestChimeiCtl::boldNameNotBoldPrefix() {
+    ChimeiCtl_DX c;
+    c.setTsugiwaMode(2);
+    c.setFontBold(true);
+    c.SetChimei(u"本町"_qs);
+    const QImage img = c.stripImage();
+    QCOMPARE(readCell(img, 0, kTsugi), expected(u"次"_qs));
+    QCOMPARE(readCell(img, 54, kTsugi), expected(u"は"_qs));
+    QCOMPARE(readCell(img, 188, kFore), expected(u"本"_qs, GlyphFace::Gothic, true));
+    QCOMPARE(readCell(img, 296, kFore), expected(u"町"_qs, GlyphFace::Gothic, true));
+}
+
+void TestChimeiCtl::prefixFontKeepsRasterFace() {
+    ChimeiCtl_DX c;
+    c.setFontMode(1);
+    c.SetChimei(u"駅"_qs); // leaves the raster in Mincho
+    c.setFontMode(0);
+    c.setTsugiwaMode(2);
+    c.setTsugiwaFontMode(9);
+    c.SetChimei(u"駅"_qs);
+    QCOMPARE(readCell(c.stripImage(), 0, kTsugi), expected(u"次"_qs, GlyphFace::Mincho));
+}
+
+void TestChimeiCtl::longNamesScroll() {
+    ManualClock clock;
+    ChimeiCtl_DX c;
+    c.setClock([&clock] { return clock.now; });
+    c.setSpeed(200);
+    // Eight characters fill the strip and stand still.
+    c.SetChimei(u"一二三四五六七八"_qs);
+    QVERIFY(!c.isScrolling());
+    QCOMPARE(c.stripWidth(), 432);
+    // With the prefix they become ten cells and scroll from the right edge.
+    c.setTsugiwaMode(1);
+    c.SetChimei(u"一二三四五六七八"_qs);
+    QVERIFY(c.isScrolling());
+    QCOMPARE(c.stripWidth(), 540);
+    QCOMPARE(c.stripLeft(), 431.0f);
+    clock.now = 100;
+    c.advanceScroll();
+    QCOMPARE(c.stripLeft(), 431.0f - 200);
+    QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(231, -1, 540, 56));
+    // Seven with the prefix scroll too, on a 486 strip.
+    c.SetChimei(u"一二三四五六七"_qs);
+    QVERIFY(c.isScrolling());
+    QCOMPARE(c.stripWidth(), 486);
+    QCOMPARE(c.stripLeft(), 431.0f); // the newer name starts again from the right
+}
+
+void TestChimeiCtl::shortNameStopsScroll() {
+    ManualClock clock;
+    ChimeiCtl_DX c;
+    c.setClock([&clock] { return clock.now; });
+    c.SetChimei(u"一二三四五六七八九十"_qs);
+    QVERIFY(c.isScrolling());
+    clock.now = 2000;
+    c.advanceScroll();
+    QVERIFY(c.stripLeft() < 432.0f);
+    c.SetChimei(u"本町"_qs);
+    QVERIFY(!c.isScrolling());
+    QCOMPARE(c.stripLeft(), 0.0f);
+    clock.now = 4000;
+    c.advanceScroll();
+    QCOMPARE(c.stripLeft(), 0.0f);
+    QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(0, -1, 432, 56));
+}
+
+void TestChimeiCtl::emptyNameKeepsScroll() {
+    ManualClock clock;
+    ChimeiCtl_DX c;
+    c.setClock([&clock] { return clock.now; });
+    c.SetChimei(u"一二三四五六七八九十"_qs);
+    clock.now = 1000;
+    c.advanceScroll();
+    const float before = c.stripLeft();
+    c.SetChimei(QString());
+    QVERIFY(c.isScrolling());
+    QCOMPARE(c.stripWidth(), 540);
+    QImage blank(540, 56, QImage::Format_RGB32);
+    blank.fill(colourFromBgr(kBack));
+    QCOMPARE(c.stripImage(), blank);
+    clock.now = 2000;
+    c.advanceScroll();
+    QVERIFY(c.stripLeft() < before);
+}
+
+void TestChimeiCtl::speedZeroBecomesOne() {
+    ManualClock clock;
+    ChimeiCtl_DX c;
+    c.setClock([&clock] { return clock.now; });
+    c.setSpeed(0);
+    c.SetChimei(u"本町"_qs); // a name that stands still leaves Speed alone
+    QCOMPARE(c.Speed(), qint16(0));
+    c.SetChimei(u"一二三四五六七八九十"_qs);
+    QCOMPARE(c.Speed(), qint16(1));
+}
+
+QTEST_MAIN(TestChimeiCtl)
+#include "tst_chimeictl.moc"
