@@ -1,5 +1,6 @@
 #include "panel/Form1.h"
 
+#include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "panel/PanelArt.h"
 #include "panel/PanelLayout.h"
@@ -81,6 +82,12 @@ void Form1::buildControls() {
         m_labels[static_cast<size_t>(k)] = label;
     }
     setTicketNumberColor(m_ticketColour);
+
+    m_chimei = new ChimeiCtl_DX(this);
+    m_chimei->setObjectName(QStringLiteral("ChimeiCtl"));
+    m_chimei->move(Strip.topLeft());
+    m_chimei->setBackColor(RGB(64, 64, 64));
+    m_chimei->setForeColor(RGB(255, 192, 128));
 
     for (int j = 0; j < 2; ++j) {
         auto *clock = new K_Degit(this);

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 
+class ChimeiCtl_DX;
 class K_Degit;
 class QLabel;
 class Prompts;
@@ -57,6 +58,7 @@ public:
     QLabel *lblSeiriNum(int k) const { return m_labels.at(static_cast<size_t>(k)); }
     K_Degit *TimeDegit(int j) const { return m_timeDegit.at(static_cast<size_t>(j)); }
     QTimer *Timer1() { return &m_timer1; }
+    ChimeiCtl_DX *ChimeiCtl() const { return m_chimei; }
 
     // The picture shown now and the three built-in holders imgRes(0..2).
     const PanelPicture &Picture() const { return m_picture; }
@@ -106,6 +108,7 @@ private:
     std::array<K_Degit *, FareCells + 1> m_degit{};
     std::array<QLabel *, FareCells + 1> m_labels{};
     std::array<K_Degit *, 2> m_timeDegit{};
+    ChimeiCtl_DX *m_chimei = nullptr;
     QTimer m_timer1;
     std::array<PanelPicture, 3> m_imgRes;
     PanelPicture m_picture;

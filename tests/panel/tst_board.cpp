@@ -1,3 +1,4 @@
+#include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "panel/Form1.h"
 #include "panel/PanelArt.h"
@@ -107,6 +108,11 @@ void TestBoard::controlsAtTheirPlaces() {
         QCOMPARE(board.TimeDegit(j)->Keta(), qint16(2));
         QVERIFY(board.TimeDegit(j)->isHidden());
     }
+    ChimeiCtl_DX *strip = board.ChimeiCtl();
+    QCOMPARE(strip->objectName(), QStringLiteral("ChimeiCtl"));
+    QCOMPARE(strip->geometry(), QRect(80, 18, 432, 56));
+    QCOMPARE(strip->BackColor(), RGB(64, 64, 64));
+    QCOMPARE(strip->ForeColor(), RGB(255, 192, 128));
     QCOMPARE(board.Timer1()->interval(), 1000);
     QVERIFY(!board.Timer1()->isActive());
     // imgRes(0) alone carries a picture until start-up copies it.
@@ -181,6 +187,7 @@ void TestBoard::dragFromTheSurfaceOnly_data() {
     QTest::newRow("surface, middle") << "surface" << int(Qt::MiddleButton) << false;
     QTest::newRow("fare cell, left") << "cell" << int(Qt::LeftButton) << false;
     QTest::newRow("label, left") << "label" << int(Qt::LeftButton) << false;
+    QTest::newRow("stop-name strip, left") << "strip" << int(Qt::LeftButton) << false;
 }
 
 void TestBoard::dragFromTheSurfaceOnly() {
@@ -199,6 +206,8 @@ void TestBoard::dragFromTheSurfaceOnly() {
         target = board.Degit(3);
     else if (where == QLatin1String("label"))
         target = board.lblSeiriNum(8);
+    else if (where == QLatin1String("strip"))
+        target = board.ChimeiCtl();
     if (target != &board)
         at = QPoint(10, 8);
     const auto b = static_cast<Qt::MouseButton>(button);
