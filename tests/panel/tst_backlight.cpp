@@ -1,5 +1,7 @@
 #include "app/ApiLib.h"
 #include "app/AppError.h"
+#include "app/Simulator.h"
+#include "console/frmCtl.h"
 #include "options/Options.h"
 #include "panel/BacklightGroup.h"
 #include "panel/Form1.h"
@@ -70,6 +72,7 @@ private slots:
     void errorTexts_data();
     void errorTexts();
     void fileExists();
+    void startUp();
 };
 
 void TestBacklight::buttons() {
@@ -263,6 +266,32 @@ void TestBacklight::fileExists() {
     QVERIFY(!FileExists(dir.path()));
     QVERIFY(!FileExists(QString()));
     QVERIFY(!FileExists(dir.filePath(QStringLiteral("b.bmp"))));
+}
+
+void TestBacklight::startUp() {
+    RecordingPrompts prompts;
+    SimulatorServices services;
+    services.prompts = &prompts;
+    services.modelNumber = QStringLiteral("MT-12");
+    services.endProgram = [] {};
+    Simulator sim(services);
+    sim.start();
+    Form1 *board = sim.panel();
+    QCOMPARE(board->Picture().kind, PanelPicture::Kind::BuiltIn);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(board->imgRes(i).kind, PanelPicture::Kind::BuiltIn);
+    for (int k = 1; k <= 12; ++k) {
+        QVERIFY(board->lblSeiriNum(k)->isVisible());
+        QCOMPARE(board->lblSeiriNum(k)->text(), seirikenNumberText(k, false));
+        QCOMPARE(board->lblSeiriNum(k)->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+    BacklightGroup *group = sim.backlight();
+    QVERIFY(group);
+    QCOMPARE(group->parentWidget(), sim.console());
+    QVERIFY(group->Option4(0)->isChecked());
+    QTest::mouseClick(group->Option4(1), Qt::LeftButton);
+    QCOMPARE(board->lblSeiriNum(3)->palette().color(QPalette::WindowText), QColor(192, 255, 192));
+    QVERIFY(prompts.shown.isEmpty());
 }
 
 QTEST_MAIN(TestBacklight)
