@@ -101,7 +101,7 @@ void TestBacklight::autoAlwaysShowsTheBuiltInPicture() {
     Fixture f;
     f.userPanel(1, f.picture(QStringLiteral("on1.bmp"), QSize(10, 10), Qt::red));
     f.options.PanelAssign = PanelAssignMode::Auto;
-    for (qint16 state : {1, 2, 0}) {
+    for (const qint16 state : {qint16(1), qint16(2), qint16(0)}) {
         f.group.Option4_Click(state);
         QCOMPARE(f.board.Picture().kind, PanelPicture::Kind::BuiltIn);
         QCOMPARE(f.board.ticketNumberColor(), f.options.TicketNumberColors[size_t(state)]);
