@@ -2,6 +2,7 @@
 
 #include "console/frmCtl.h"
 #include "options/frmOption.h"
+#include "panel/BacklightGroup.h"
 #include "panel/Form1.h"
 #include "reslib/Prompts.h"
 
@@ -39,7 +40,19 @@ void Simulator::InitPanelDefaults() {
         m_console = std::make_unique<frmCtl>();
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
+        m_panel->setControlPanel(m_console.get());
+        m_panel->setPrompts(&prompts());
+        // The backlight group of the console, OFF at start.
+        m_backlight = new BacklightGroup(m_console.get());
+        m_backlight->move(BacklightPosition);
+        m_backlight->bind(m_panel.get(), &m_options, &prompts());
     }
+    // The built-in picture on the board and in all three holders.
+    m_panel->installBuiltInPicture();
+    // The board's share of applying the options: labels, numbering, backlight.
+    m_panel->setTicketNumbersVisible(m_options.AutoTicketNumbers != 0);
+    m_panel->SeirikenNumSet(m_options.TicketNumberStyle, m_options.TicketNumberZeroPad);
+    m_backlight->Option4_Click(m_backlight->state());
 }
 
 void Simulator::start() {
