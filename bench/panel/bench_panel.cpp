@@ -10,7 +10,7 @@
 namespace {
 
 void renderArtwork(benchmark::State &state) {
-    const qreal dpr = state.range(0) / 100.0;
+    const qreal dpr = static_cast<qreal>(state.range(0)) / 100.0;
     for (auto _ : state) {
         QImage image = PanelArt::render(dpr);
         benchmark::DoNotOptimize(image.constBits());
