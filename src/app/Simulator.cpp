@@ -1,7 +1,9 @@
 #include "app/Simulator.h"
 
 #include "console/frmCtl.h"
+#include "controls/K_Degit.h"
 #include "options/frmOption.h"
+#include "panel/BacklightGroup.h"
 #include "panel/Form1.h"
 #include "reslib/Prompts.h"
 #include "route/LampTestWaitLoop.h"
@@ -42,13 +44,38 @@ void Simulator::InitPanelDefaults() {
         m_console = std::make_unique<frmCtl>();
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
+        m_panel->setControlPanel(m_console.get());
+        m_panel->setPrompts(&prompts());
+        // The backlight group of the console, OFF at start.
+        m_backlight = new BacklightGroup(m_console.get());
+        m_backlight->move(BacklightPosition);
+        m_backlight->bind(m_panel.get(), &m_options, &prompts());
         connectRoute();
     }
+    // The built-in picture on the board and in all three holders.
+    m_panel->installBuiltInPicture();
+    // The board's share of applying the options: labels, numbering, backlight.
+    m_panel->setTicketNumbersVisible(m_options.AutoTicketNumbers != 0);
+    m_panel->SeirikenNumSet(m_options.TicketNumberStyle, m_options.TicketNumberZeroPad);
+    m_backlight->Option4_Click(m_backlight->state());
 }
 
 void Simulator::connectRoute() {
-    // The board's cells, strip and clock join here once the board holds them.
-    m_board = std::make_unique<PanelBoard>(std::array<K_Degit *, 12>{}, nullptr);
+    // The route operation on the board's fare cells, strip and clock.
+    std::array<K_Degit *, 12> cells{};
+    for (int k = 1; k <= 12; ++k)
+        cells[static_cast<size_t>(k - 1)] = m_panel->Degit(k);
+    PanelBoard::Clock clock;
+    clock.stop = [this] {
+        m_panel->Timer1()->stop();
+        for (int j = 0; j < 2; ++j)
+            m_panel->TimeDegit(j)->setValue(QString());
+    };
+    clock.resume = [this] {
+        if (!m_panel->TimeDegit(0)->isHidden())
+            m_panel->Timer1()->start();
+    };
+    m_board = std::make_unique<PanelBoard>(cells, m_panel->ChimeiCtl(), clock);
     m_wait = std::make_unique<EventLoopWait>();
     RoutePorts ports;
     ports.board = m_board.get();

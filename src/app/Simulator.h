@@ -6,12 +6,14 @@
 #include "route/RouteState.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class BacklightGroup;
 class Form1;
 class frmCtl;
 class frmOption;
@@ -51,6 +53,7 @@ public:
     Form1 *panel() const { return m_panel.get(); }
     frmCtl *console() const { return m_console.get(); }
     frmOption *optionsDialog() const { return m_optionsDialog.get(); }
+    BacklightGroup *backlight() const { return m_backlight; }
     Options &options() { return m_options; }
     FareTable &fareTable() { return m_table; }
     RouteState &route() { return m_route; }
@@ -76,6 +79,8 @@ private:
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;
     bool m_ended = false;
+    BacklightGroup *m_backlight = nullptr; // a child of the console
+    static constexpr QPoint BacklightPosition{140, 124};
 };
 
 // The services of a real run: message boxes, the primary screen, the

@@ -65,12 +65,12 @@ void frmCtl::buildGroups() {
     // Frame6: the scroll bars and the late-night box.
     m_frame6 = new QFrame(this);
     m_frame6->setObjectName(QStringLiteral("Frame6"));
-    m_frame6->setGeometry(234, 50, 117, 94);
+    m_frame6->setGeometry(249, 89, 102, 56);
     m_frame6->setFrameShape(QFrame::Box);
     paintBlack(m_frame6);
     m_lateNight = new QCheckBox(QStringLiteral("深夜料金"), m_frame6);
     m_lateNight->setObjectName(QStringLiteral("Check2"));
-    m_lateNight->setGeometry(4, 70, 109, 20);
+    m_lateNight->setGeometry(3, 36, 96, 17);
     {
         // A button's surface is its Button role.
         QPalette pal = m_lateNight->palette();
@@ -89,7 +89,7 @@ void frmCtl::buildGroups() {
 
     m_settings = new QPushButton(QStringLiteral("設定..."), this);
     m_settings->setObjectName(QStringLiteral("Command4"));
-    m_settings->setGeometry(234, 148, 56, 22);
+    m_settings->setGeometry(249, 148, 50, 22);
     m_settings->setFocusPolicy(Qt::NoFocus);
     connect(m_settings, &QPushButton::clicked, this, [this] { openOptions(); });
 }
@@ -99,7 +99,7 @@ void frmCtl::setTapeGroup(QWidget *tapeGroup) {
     if (!m_tape)
         return;
     m_tape->setParent(this);
-    m_tape->move(138, 84);
+    m_tape->move(240, 2);
     m_tape->show();
 }
 

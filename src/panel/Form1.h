@@ -1,21 +1,42 @@
 #pragma once
-// The board window: borderless, its caption seen only in the task bar.
+// The board window: borderless, its caption seen only in the task bar. It
+// shows the panel picture, the twelve fare cells with their ticket-number
+// labels, the stop-name strip and the (hidden) clock.
 
+#include "app/Colour.h"
+#include "app/mdl418_000.h"
+#include "panel/PanelPicture.h"
+#include "panel/PanelWindowPosition.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QTime>
+#include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
-class Form1 : public QWidget {
+class ChimeiCtl_DX;
+class K_Degit;
+class QLabel;
+class Prompts;
+
+class Form1 : public QWidget, public SeirikenLabelSink {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 529;
     static constexpr int ClientHeight = 282;
+    static constexpr int FareCells = 12;
+    // Where no picture covers the window.
+    static QColor backgroundColour() { return QColor(240, 240, 240); }
 
     explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
 
     // Gives the window the rectangular region of its client area.
     void applyRegion();
-    // Drops the region again (shutdown).
+    // Shutdown: the region belongs to the window system, nothing is left to free.
     void DeleteRgn();
 
     // A close request that reaches the board (a system shortcut) is handed
@@ -23,11 +44,80 @@ public:
     void setCloseRequestHandler(std::function<void()> handler) {
         m_onCloseRequest = std::move(handler);
     }
+    // Message boxes of the board (the real ones when none is given).
+    void setPrompts(Prompts *prompts) { m_prompts = prompts; }
+    Prompts &prompts() const;
+    // The console, disabled while a cell's settings dialog is open.
+    void setControlPanel(QWidget *console) { m_controlPanel = console; }
+    // The clock's time source (local time by default).
+    void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
+
+    // Controls, by the indexes of the board: Degit(0..12), lblSeiriNum(0..12),
+    // TimeDegit(0..1).
+    K_Degit *Degit(int k) const { return m_degit.at(static_cast<size_t>(k)); }
+    QLabel *lblSeiriNum(int k) const { return m_labels.at(static_cast<size_t>(k)); }
+    K_Degit *TimeDegit(int j) const { return m_timeDegit.at(static_cast<size_t>(j)); }
+    QTimer *Timer1() { return &m_timer1; }
+    ChimeiCtl_DX *ChimeiCtl() const { return m_chimei; }
+
+    // The picture shown now and the three built-in holders imgRes(0..2).
+    const PanelPicture &Picture() const { return m_picture; }
+    void setPicture(const PanelPicture &picture);
+    const PanelPicture &imgRes(int i) const { return m_imgRes.at(static_cast<size_t>(i)); }
+    void setImgRes(int i, const PanelPicture &picture) {
+        m_imgRes.at(static_cast<size_t>(i)) = picture;
+    }
+    // Shows the picture of imgRes(0) and copies it into imgRes(1) and imgRes(2).
+    void installBuiltInPicture();
+
+    // Text colour of lblSeiriNum(1..12).
+    void setTicketNumberColor(Colour colour);
+    Colour ticketNumberColor() const { return m_ticketColour; }
+    // Shows or hides lblSeiriNum(1..12).
+    void setTicketNumbersVisible(bool visible);
+    // The label numbering of the main module, written onto this board.
+    void SeirikenNumSet(qint16 style, qint16 zeroPad);
+
+    // The stored position, in 1/1440 inch.
+    void GetFormInfo(PanelWindowPosition &position) const;
+    void SetFormInfo(const PanelWindowPosition &position);
+
+    // A double-click on fare cell k (1..12).
+    void Degit_DblClick(int k);
+    // One tick of the clock.
+    void Timer1_Timer();
+
+    // The window's own surface: the picture on the background, no controls.
+    QImage surface() const;
+
+    // SeirikenLabelSink
+    void setSeirikenFont(int label, const QString &family) override;
+    void setSeirikenText(int label, const QString &text) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void buildControls();
+    void paintSurface(QPainter &painter, qreal dpr) const;
+
+    std::array<K_Degit *, FareCells + 1> m_degit{};
+    std::array<QLabel *, FareCells + 1> m_labels{};
+    std::array<K_Degit *, 2> m_timeDegit{};
+    ChimeiCtl_DX *m_chimei = nullptr;
+    QTimer m_timer1;
+    std::array<PanelPicture, 3> m_imgRes;
+    PanelPicture m_picture;
+    mutable QPixmap m_artCache;
+    Colour m_ticketColour = RGB(255, 255, 255);
+    Prompts *m_prompts = nullptr;
+    QPointer<QWidget> m_controlPanel;
+    std::function<QTime()> m_clock;
     std::function<void()> m_onCloseRequest;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };
