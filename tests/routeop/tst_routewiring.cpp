@@ -3,6 +3,8 @@
 #include "RouteFixture.h"
 
 #include "app/Simulator.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/K_Degit.h"
 #include "panel/Form1.h"
 #include "route/LampTestWaitLoop.h"
 
@@ -15,6 +17,7 @@ class TestRouteWiring : public QObject {
     Q_OBJECT
 private slots:
     void resetAndStepThroughTheProgram();
+    void boardThroughAResetAndTheClear();
     void lampTestWaitServesNoInput();
 };
 
@@ -84,6 +87,78 @@ void TestRouteWiring::resetAndStepThroughTheProgram() {
     QCOMPARE(p.prompts.titles, QStringList{"ミルトア"});
     QCOMPARE(p.prompts.texts, QStringList{"指定した系統のデータがありません..."});
     QCOMPARE(p.sim->route().CurrentRow, qint16(2));
+}
+
+namespace {
+// The strip picture a fresh strip of the same size draws for a name.
+QImage stripFor(const ChimeiCtl_DX *like, const QString &name, qint16 tsugiwa) {
+    ChimeiCtl_DX reference;
+    reference.resize(like->size());
+    reference.setBackColor(like->BackColor());
+    reference.setForeColor(like->ForeColor());
+    reference.setTsugiwaMode(tsugiwa);
+    reference.SetChimei(name);
+    return reference.stripImage();
+}
+} // namespace
+
+void TestRouteWiring::boardThroughAResetAndTheClear() {
+    Program p;
+    {
+        QList<FareRow> rows(3);
+        for (int r = 0; r < 3; ++r) {
+            rows[r].StopName = QStringLiteral("停留所%1").arg(r + 1);
+            for (int k = 0; k < 12; ++k)
+                rows[r].Fares[k] = static_cast<qint16>(100 * (r + 1) + 10 * k);
+        }
+        QFile f(p.dir.filePath("1.hy3"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(DataIo::encodeFareFile(rows));
+    }
+    Form1 *board = p.sim->panel();
+    ChimeiCtl_DX *strip = board->ChimeiCtl();
+    QStringList litDuringWait;
+    QImage stripDuringWait;
+    p.wait.during = [&] {
+        for (int k = 1; k <= 12; ++k)
+            litDuringWait << board->Degit(k)->shownText();
+        stripDuringWait = strip->stripImage();
+    };
+    p.click("CommandButton1_10");
+    p.click("CommandButton1_1");
+    p.click("Command1_1");
+    QCOMPARE(litDuringWait, QStringList(12, QString(board->Degit(1)->Keta(), QLatin1Char('8'))));
+    QCOMPARE(stripDuringWait, stripFor(strip, QStringLiteral("系統選別中"), 0));
+    for (int k = 1; k <= 12; ++k)
+        QCOMPARE(board->Degit(k)->Value().toInt(), 100 + 10 * (k - 1));
+    QCOMPARE(board->Degit(3)->shownText().trimmed(), QStringLiteral("120"));
+    QCOMPARE(strip->stripImage(), stripFor(strip, QStringLiteral("停留所1"), 0));
+
+    p.click("Command2_1");
+    QCOMPARE(board->Degit(1)->Value().toInt(), 200);
+    QCOMPARE(strip->stripImage(), stripFor(strip, QStringLiteral("停留所2"), strip->TsugiwaMode()));
+
+    // The clear blanks cells, strip and clock.
+    board->TimeDegit(0)->show();
+    board->Timer1()->start();
+    board->Timer1_Timer();
+    p.click("Check1");
+    QVERIFY(!board->Timer1()->isActive());
+    QCOMPARE(board->TimeDegit(0)->Value().toString(), QString());
+    QCOMPARE(board->TimeDegit(1)->Value().toString(), QString());
+    QVERIFY(!board->Degit(1)->shownText().contains(QLatin1Char('2')));
+    QCOMPARE(board->Degit(1)->Value().toString(), QString());
+    QCOMPARE(strip->stripImage(), stripFor(strip, QString(), strip->TsugiwaMode()));
+    // Released: the clock runs again since it is shown; the stop comes back.
+    p.click("Check1");
+    QVERIFY(board->Timer1()->isActive());
+    QCOMPARE(board->Degit(1)->Value().toInt(), 200);
+    QCOMPARE(strip->stripImage(), stripFor(strip, QStringLiteral("停留所2"), strip->TsugiwaMode()));
+    // With the clock hidden the release leaves its timer off.
+    board->TimeDegit(0)->hide();
+    p.click("Check1");
+    p.click("Check1");
+    QVERIFY(!board->Timer1()->isActive());
 }
 
 void TestRouteWiring::lampTestWaitServesNoInput() {
