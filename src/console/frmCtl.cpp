@@ -219,7 +219,9 @@ void frmCtl::setRouteControlsEnabled(bool enabled) {
 }
 
 void frmCtl::setTapeEnabled(bool enabled) {
-    if (m_tape)
+    if (m_services.enableTape)
+        m_services.enableTape(enabled);
+    else if (m_tape)
         m_tape->setEnabled(enabled);
 }
 

@@ -36,6 +36,9 @@ struct ConsoleServices {
     QDialog *optionsDialog = nullptr;
     Prompts *prompts = nullptr; // the real message boxes when null
     std::function<bool()> speechAvailable;
+    // Switches the tape group (the tape keeps its buttons' own state); the
+    // group widget's enabled state when unset.
+    std::function<void(bool)> enableTape;
 };
 
 class frmCtl : public QWidget, public ConsolePort {
