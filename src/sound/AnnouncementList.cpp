@@ -43,7 +43,8 @@ public:
 
     // False at the end of the input.
     bool next(QByteArray &field, bool &quoted) {
-        skipBlanksAndEmptyLinesAtEnd();
+        if (m_atLineStart)
+            skipBlanksAndEmptyLinesAtEnd();
         if (m_pos >= m_b.size())
             return false;
         while (m_pos < m_b.size() && (m_b[m_pos] == ' ' || m_b[m_pos] == '\t'))
@@ -64,7 +65,8 @@ public:
             field = m_b.mid(start, m_pos - start).trimmed();
         }
         // Consume the delimiter: a comma, or one line end.
-        if (m_pos < m_b.size() && m_b[m_pos] == ',') {
+        m_atLineStart = !(m_pos < m_b.size() && m_b[m_pos] == ',');
+        if (!m_atLineStart) {
             ++m_pos;
         } else {
             if (m_pos < m_b.size() && m_b[m_pos] == '\r')
@@ -89,6 +91,7 @@ private:
 
     const QByteArray &m_b;
     qsizetype m_pos = 0;
+    bool m_atLineStart = true;
 };
 
 std::optional<qint16> parseFlag(const QByteArray &field) {

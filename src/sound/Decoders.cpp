@@ -7,6 +7,8 @@
 #include <fluidsynth.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Audio {
@@ -133,20 +135,25 @@ std::shared_ptr<PcmClip> renderMidiFile(const QString &path, double maxSeconds) 
             if (fluid_synth_write_float(m.synth, kBlock, left.data(), 0, 1, right.data(), 0, 1) !=
                 FLUID_OK)
                 break;
+            float peak = 0.0f;
             for (int i = 0; i < kBlock; ++i) {
                 clip->samples.append(left[size_t(i)]);
                 clip->samples.append(right[size_t(i)]);
+                peak = std::max(peak, std::fabs(left[size_t(i)]) + std::fabs(right[size_t(i)]));
             }
             frames += kBlock;
-            // The player keeps reporting "playing" for a while after the end;
-            // the piece is over when the last tick has passed and no voice
-            // sounds any more.
+            // The player keeps reporting "playing" for seconds after the end,
+            // and released voices stay "active" long after they are heard:
+            // the piece is over once the last tick has passed and no voice
+            // sounds, or what sounds stays below hearing (about -80 dB) for a
+            // tenth of a second.
             const int total = fluid_player_get_total_ticks(player);
             const bool pastEnd = total > 0 && fluid_player_get_current_tick(player) >= total;
-            if (pastEnd && fluid_synth_get_active_voice_count(m.synth) == 0) {
-                if (++quietBlocks >= 2)
-                    break;
-            }
+            if (pastEnd && fluid_synth_get_active_voice_count(m.synth) == 0)
+                break;
+            quietBlocks = pastEnd && peak < 2e-4f ? quietBlocks + 1 : 0;
+            if (quietBlocks >= kRate / 10 / kBlock)
+                break;
         }
         if (clip->samples.isEmpty())
             clip.reset();
