@@ -14,9 +14,10 @@ namespace Audio {
 // The decoded file, or nullptr for a missing, damaged or empty file.
 std::shared_ptr<PcmClip> decodeWaveFile(const QString &path);
 
-// Rendered until the last note has died away (at most `maxSeconds`), or
+// Rendered whole, until the last note has died away (at most `maxSeconds`:
+// the simulator's sounds are jingles, and a rendered minute takes 21 MB), or
 // nullptr when the file or the soundfont cannot be read.
-std::shared_ptr<PcmClip> renderMidiFile(const QString &path, double maxSeconds = 600.0);
+std::shared_ptr<PcmClip> renderMidiFile(const QString &path, double maxSeconds = 180.0);
 
 // The soundfont used for MIDI; the system's FluidR3 GM by default.
 QString midiSoundFont();

@@ -180,10 +180,11 @@ bool JapaneseSpeechEngine::speak(const QString &text) {
     stop();
     if (text.trimmed().isEmpty())
         return true;
-    // Playing through the sound card needs it opened first; offline mixers
-    // are rendered by whoever owns them.
-    if (&m->mixer == &Mci::systemMixer())
-        Mci::systemOutput().available();
+    // Playing through the sound card needs it opened first; without one
+    // there is nobody to hear it, and nothing is queued that would never
+    // drain. Offline mixers are rendered by whoever owns them.
+    if (&m->mixer == &Mci::systemMixer() && !Mci::systemOutput().available())
+        return false;
     auto source = std::make_shared<Audio::StreamSource>();
     {
         std::lock_guard<std::mutex> l(m->lock);
@@ -219,7 +220,10 @@ QStringList JapaneseSpeechEngine::voices() const {
     std::lock_guard<std::mutex> e(g_espeakLock);
     if (!initEspeak())
         return out;
-    for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v && *v; ++v) {
+    // Variants (male and female timbres) apply to the Japanese voice.
+    espeak_VOICE variants{};
+    variants.languages = "variant";
+    for (const espeak_VOICE **v = espeak_ListVoices(&variants); v && *v; ++v) {
         const QString id = QString::fromUtf8((*v)->identifier);
         if (id.startsWith(QLatin1String("!v/")))
             out << QStringLiteral("ja+") + id.mid(3);

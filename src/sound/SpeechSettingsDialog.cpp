@@ -40,6 +40,7 @@ SpeechSettingsDialog::SpeechSettingsDialog(QWidget *owner, SpeechEngine &engine,
     form->addRow(QStringLiteral("音量"), m_volume);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
     auto *listen = buttons->addButton(QStringLiteral("試聴"), QDialogButtonBox::ActionRole);
     listen->setObjectName(QStringLiteral("cmdListen"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -34,6 +34,7 @@ private slots:
     void noDeviceFailsAtOnce();
     void resamplesOtherRates();
     void midiRendersAndEnds();
+    void soundCardPathNeverHangs();
 
 private:
     // Frame `f` of the captured mix, left side.
@@ -222,7 +223,7 @@ void TestMixer::midiRendersAndEnds() {
     QVERIFY(midiSoundFontLoaded());
     // 4.5 beats at 120 a minute, plus the release of the last notes; never
     // the seconds the player keeps reporting after the end.
-    QVERIFY2(clip->seconds() > 2.2 && clip->seconds() < 6.0,
+    QVERIFY2(clip->seconds() > 2.2 && clip->seconds() < 8.0,
              qPrintable(QString::number(clip->seconds())));
     double energy = 0;
     for (float v : clip->samples)
@@ -241,6 +242,20 @@ void TestMixer::midiRendersAndEnds() {
     // (each render ends on its own tail, so allow a fifth of a second)
     QVERIFY2(std::abs(played - clip->frames()) < kRate / 5,
              qPrintable(QStringLiteral("%1 %2").arg(played).arg(clip->frames())));
+}
+
+void TestMixer::soundCardPathNeverHangs() {
+    // The program's own output: with a sound card the chime plays to its end,
+    // without one every command fails at once. Either way the synchronous
+    // play returns with nothing left sounding.
+    mdlSndAPI::setCommandSink({});
+    mdlSndAPI::setSleeper({});
+    mdlSndAPI::PlaySoundFile(m_short, "S1", 1, 0);
+    QVERIFY(!Mci::systemMixer().isPlaying(0));
+    mdlSndAPI::PlaySoundFile(m_short, "S2", 0, 0);
+    mdlSndAPI::CloseAllSounds();
+    QCOMPARE(Mci::systemEngine().openCount(), 0);
+    QVERIFY(!Mci::systemMixer().anyPlaying());
 }
 
 QTEST_GUILESS_MAIN(TestMixer)

@@ -1,4 +1,5 @@
 #include "sound/AudioOutput.h"
+#include "sound/MciEngine.h"
 #include "sound/Mixer.h"
 #include "sound/Pronunciation.h"
 #include "sound/SpeechEngine.h"
@@ -22,6 +23,7 @@ private slots:
     void numbers();
     void speechProducesPcmAndStopSilencesIt();
     void emptyTextSpeaksNothing();
+    void withoutSoundCardNothingWaits();
     void settingsAreKeptInTheEnginesOwnFile();
 
 private:
@@ -127,12 +129,30 @@ void TestSpeech::emptyTextSpeaksNothing() {
     QCOMPARE(engine.status(), SpeechEngine::kIdle);
 }
 
+void TestSpeech::withoutSoundCardNothingWaits() {
+    // On the program's own mixer: heard through the card when there is one;
+    // without one the engine declines and stays idle instead of queueing a
+    // voice that nobody drains.
+    JapaneseSpeechEngine engine(Mci::systemMixer(), m_dir.filePath("speech.ini"));
+    const bool card = Mci::systemOutput().available();
+    QCOMPARE(engine.speak(QStringLiteral("発車します")), card);
+    if (!card) {
+        QCOMPARE(engine.status(), SpeechEngine::kIdle);
+        QVERIFY(!Mci::systemMixer().isPlaying(Mixer::kSpeechSlot));
+    }
+    engine.stop();
+    QVERIFY(!Mci::systemMixer().isPlaying(Mixer::kSpeechSlot));
+}
+
 void TestSpeech::settingsAreKeptInTheEnginesOwnFile() {
     Mixer mixer;
     const QString file = m_dir.filePath("own.ini");
     {
         JapaneseSpeechEngine engine(mixer, file);
-        QVERIFY(engine.voices().contains(QStringLiteral("ja")));
+        const QStringList voices = engine.voices();
+        QVERIFY(voices.contains(QStringLiteral("ja")));
+        QVERIFY2(voices.size() > 1 && voices.last().startsWith(QLatin1String("ja+")),
+                 qPrintable(voices.join(u' ')));
         VoiceSettings v;
         v.voice = QStringLiteral("ja+f3");
         v.speed = 999; // clamped
