@@ -132,17 +132,40 @@ BENCHMARK(BM_MixFourChannels);
 // One-off figures, printed before the timed runs: the cold first speech
 // sample (dictionary and voice loaded on the way) and the memory added.
 void printColdFigures() {
-    const long base = residentKb();
+    // First in the process: nothing of the voice or the dictionary is loaded.
+    long before = residentKb();
     QElapsedTimer t;
     {
-        Pronouncer p;
+        Mixer mixer;
+        QTemporaryDir dir;
+        JapaneseSpeechEngine engine(mixer, dir.filePath(QStringLiteral("s.ini")));
+        std::vector<float> buf(256 * 2);
         t.start();
-        p.load();
-        const qint64 ms = t.elapsed();
-        p.toKana(kAnnouncement);
-        std::printf("dictionary load: %lld ms, +%ld kB resident\n", ms, residentKb() - base);
+        engine.speak(kAnnouncement);
+        bool heard = false;
+        while (!heard && t.elapsed() < 20000) {
+            mixer.renderFloat(buf.data(), 256);
+            for (float v : buf)
+                heard = heard || std::abs(v) > 1e-3f;
+            if (!heard)
+                QThread::usleep(100);
+        }
+        std::printf("speech first sample, cold (dictionary + voice loaded on the way): %lld ms, "
+                    "+%ld kB resident\n",
+                    t.elapsed(), residentKb() - before);
+        engine.stop();
+        engine.waitIdle();
     }
-    long before = residentKb();
+    before = residentKb();
+    {
+        Pronouncer p;
+        t.restart();
+        p.load();
+        p.toKana(kAnnouncement);
+        std::printf("another dictionary instance: %lld ms, +%ld kB resident\n", t.elapsed(),
+                    residentKb() - before);
+    }
+    before = residentKb();
     t.restart();
     auto clip = renderMidiFile(kJingle);
     std::printf("soundfont load + first MIDI render: %lld ms, +%ld kB resident (clip %.2f s)\n",
@@ -150,26 +173,6 @@ void printColdFigures() {
     t.restart();
     clip = renderMidiFile(kJingle);
     std::printf("warm MIDI render: %lld ms\n", t.elapsed());
-
-    before = residentKb();
-    Mixer mixer;
-    QTemporaryDir dir;
-    JapaneseSpeechEngine engine(mixer, dir.filePath(QStringLiteral("s.ini")));
-    std::vector<float> buf(256 * 2);
-    t.restart();
-    engine.speak(kAnnouncement);
-    bool heard = false;
-    while (!heard && t.elapsed() < 20000) {
-        mixer.renderFloat(buf.data(), 256);
-        for (float v : buf)
-            heard = heard || std::abs(v) > 1e-3f;
-        if (!heard)
-            QThread::usleep(100);
-    }
-    std::printf("speech first sample, cold (dictionary + voice load): %lld ms, +%ld kB resident\n",
-                t.elapsed(), residentKb() - before);
-    engine.stop();
-    engine.waitIdle();
 }
 
 } // namespace

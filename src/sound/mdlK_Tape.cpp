@@ -70,8 +70,8 @@ QString KTape::flagFile(const PreBroadcastSound &s, qint16 flag) const {
     return flag >= 1 && flag <= 3 ? s.flagFiles[size_t(flag - 1)] : QString();
 }
 
-void KTape::step(int direction, const QString &file, const QString &suffix) {
-    const PreBroadcastSound s = m_settings ? m_settings() : PreBroadcastSound{};
+void KTape::step(int direction, const PreBroadcastSound &s, const QString &file,
+                 const QString &suffix) {
     try {
         if (!file.isEmpty()) {
             if (m_player)
@@ -99,7 +99,7 @@ void KTape::TapeForward() {
     const QString file = s.rule == PreBroadcastSound::Rule::Always
                              ? s.alwaysFile
                              : flagFile(s, m_list.row(m_list.currentRow).SoundFlag);
-    step(+1, file, QStringLiteral("S3"));
+    step(+1, s, file, QStringLiteral("S3"));
 }
 
 void KTape::TapeBack() {
@@ -111,7 +111,7 @@ void KTape::TapeBack() {
         return;
     }
     const PreBroadcastSound s = m_settings ? m_settings() : PreBroadcastSound{};
-    step(-1, flagFile(s, m_list.row(m_list.currentRow).SoundFlag), QStringLiteral("S2"));
+    step(-1, s, flagFile(s, m_list.row(m_list.currentRow).SoundFlag), QStringLiteral("S2"));
 }
 
 void KTape::SpeakRow() {

@@ -68,7 +68,8 @@ signals:
     void stateChanged();
 
 private:
-    void step(int direction, const QString &file, const QString &suffix);
+    void step(int direction, const PreBroadcastSound &s, const QString &file,
+              const QString &suffix);
     QString flagFile(const PreBroadcastSound &s, qint16 flag) const;
     bool isVista() const;
 
