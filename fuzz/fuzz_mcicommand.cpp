@@ -1,0 +1,9 @@
+#include "sound/MciCommand.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    (void)Mci::parseCommand(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    return 0;
+}

@@ -1,0 +1,3 @@
+target_sources(mtcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/OsInfo.h
+  ${CMAKE_CURRENT_LIST_DIR}/OsInfo.cpp)

@@ -1,0 +1,179 @@
+#include "sound/AnnouncementList.h"
+
+#include "reslib/ByteString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+AnnouncementRow AnnouncementList::row(qint32 number) const {
+    if (number < 1 || number > rowCount || number > rows.size())
+        return {};
+    return rows[number - 1];
+}
+
+namespace {
+
+// Lines as a line reader counts them: CR LF, a lone CR or a lone LF ends a
+// line; text after the last line end is one more line.
+qint32 countLines(const QByteArray &b) {
+    qint32 n = 0;
+    qsizetype i = 0;
+    const qsizetype size = b.size();
+    while (i < size) {
+        while (i < size && b[i] != '\r' && b[i] != '\n')
+            ++i;
+        ++n;
+        if (i < size && b[i] == '\r')
+            ++i;
+        if (i < size && b[i] == '\n')
+            ++i;
+    }
+    return n;
+}
+
+// One field after another: a quoted field runs to its closing quote (and
+// whatever follows up to the delimiter is dropped); an unquoted one runs to
+// the next comma or line end and loses its surrounding blanks.
+class FieldReader {
+public:
+    explicit FieldReader(const QByteArray &b) : m_b(b) {}
+
+    // False at the end of the input.
+    bool next(QByteArray &field, bool &quoted) {
+        if (m_atLineStart)
+            skipBlanksAndEmptyLinesAtEnd();
+        if (m_pos >= m_b.size())
+            return false;
+        while (m_pos < m_b.size() && (m_b[m_pos] == ' ' || m_b[m_pos] == '\t'))
+            ++m_pos;
+        field.clear();
+        quoted = m_pos < m_b.size() && m_b[m_pos] == '"';
+        if (quoted) {
+            const qsizetype end = m_b.indexOf('"', m_pos + 1);
+            const qsizetype stop = end < 0 ? m_b.size() : end;
+            field = m_b.mid(m_pos + 1, stop - m_pos - 1);
+            m_pos = end < 0 ? m_b.size() : end + 1;
+            while (m_pos < m_b.size() && !isDelimiter(m_b[m_pos]))
+                ++m_pos;
+        } else {
+            const qsizetype start = m_pos;
+            while (m_pos < m_b.size() && !isDelimiter(m_b[m_pos]))
+                ++m_pos;
+            field = m_b.mid(start, m_pos - start).trimmed();
+        }
+        // Consume the delimiter: a comma, or one line end.
+        m_atLineStart = !(m_pos < m_b.size() && m_b[m_pos] == ',');
+        if (!m_atLineStart) {
+            ++m_pos;
+        } else {
+            if (m_pos < m_b.size() && m_b[m_pos] == '\r')
+                ++m_pos;
+            if (m_pos < m_b.size() && m_b[m_pos] == '\n')
+                ++m_pos;
+        }
+        return true;
+    }
+
+private:
+    static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
+    // Blank lines at the very end of the file hold no field.
+    void skipBlanksAndEmptyLinesAtEnd() {
+        qsizetype p = m_pos;
+        while (p < m_b.size() && (m_b[p] == '\r' || m_b[p] == '\n' || m_b[p] == ' ' ||
+                                  m_b[p] == '\t' || m_b[p] == '\x1a'))
+            ++p;
+        if (p >= m_b.size())
+            m_pos = p;
+    }
+
+    const QByteArray &m_b;
+    qsizetype m_pos = 0;
+    bool m_atLineStart = true;
+};
+
+std::optional<qint16> parseFlag(const QByteArray &field) {
+    if (field.isEmpty())
+        return qint16(0); // an empty number field reads as 0
+    bool ok = false;
+    const int v = field.toInt(&ok);
+    if (!ok || v < -32768 || v > 32767)
+        return std::nullopt;
+    return qint16(v);
+}
+
+} // namespace
+
+ListLoad readAnnouncementList(const QByteArray &bytes, AnnouncementList &list) {
+    const qint32 lines = countLines(bytes);
+    list.rowCount = lines;
+    list.rows = QVector<AnnouncementRow>(lines);
+    list.currentRow = 0;
+    if (lines == 0)
+        return ListLoad::Failed; // an empty file has no rows to make
+
+    FieldReader reader(bytes);
+    QByteArray field;
+    bool quoted = false;
+    for (qint32 number = 1;; ++number) {
+        if (!reader.next(field, quoted))
+            break;
+        if (number > lines)
+            return ListLoad::Failed; // more records than lines
+        AnnouncementRow &row = list.rows[number - 1];
+        row.Text = Cp932::decode(field);
+        QByteArray advance, sound;
+        if (!reader.next(advance, quoted) || !reader.next(sound, quoted))
+            return ListLoad::Failed; // the file ends inside a record
+        const auto a = parseFlag(advance);
+        if (!a)
+            return ListLoad::Failed;
+        row.AdvanceFlag = *a;
+        const auto s = parseFlag(sound);
+        if (!s)
+            return ListLoad::Failed;
+        row.SoundFlag = *s;
+    }
+    list.currentRow = 0;
+    return ListLoad::Loaded;
+}
+
+QString announcementListPath(const QString &folder, const QString &route) {
+    QString dir = folder;
+#ifndef Q_OS_WIN
+    dir.replace(u'\\', u'/');
+#endif
+    if (!dir.isEmpty() && !dir.endsWith(u'/') && !dir.endsWith(u'\\'))
+        dir += u'/';
+    // The route is a number; anything that could leave the folder is refused.
+    if (route.contains(u'/') || route.contains(u'\\') || route.contains(QLatin1String("..")))
+        return {};
+    const QString name = route + QStringLiteral("tp.csv");
+    const QString exact = dir + name;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + e;
+    return {};
+}
+
+ListLoad loadAnnouncementListFile(const QString &folder, const QString &route,
+                                  AnnouncementList &list) {
+    const QString path = announcementListPath(folder, route);
+    if (path.isEmpty())
+        return ListLoad::NotOpened;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return ListLoad::NotOpened;
+    // A list is a few kilobytes; anything past 16 MB is not one.
+    if (f.size() > 16 * 1024 * 1024)
+        return ListLoad::NotOpened;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    return readAnnouncementList(bytes, list);
+}

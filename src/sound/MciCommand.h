@@ -1,0 +1,39 @@
+#pragma once
+// The text commands of the media-control layer, parsed. The commands come
+// in code page 932 bytes, so file names may hold Japanese.
+//
+//   close A
+//   open "file" type waveaudio|sequencer alias A [wait]
+//   play A [from N] [wait]
+//   stop A
+
+#include <QByteArray>
+#include <QString>
+
+namespace Mci {
+
+enum class Verb { Invalid, Open, Close, Play, Stop };
+enum class DeviceType { None, WaveAudio, Sequencer };
+
+struct Command {
+    Verb verb = Verb::Invalid;
+    QString alias; // as written; aliases compare without regard to case
+    QString file;  // open only, without the quotes
+    DeviceType type = DeviceType::None;
+    qint64 from = -1; // play only; -1 = from the current position
+    bool wait = false;
+};
+
+Command parseCommand(const QByteArray &cp932);
+
+// Result codes; 0 is success. The callers never look at them, but tests do.
+constexpr int kOk = 0;
+constexpr int kErrUnknownCommand = 261;
+constexpr int kErrInvalidDevice = 263;
+constexpr int kErrFileNotFound = 275;
+constexpr int kErrCannotLoad = 266;
+constexpr int kErrNoDevice = 282;
+constexpr int kErrTooManyDevices = 258;
+constexpr int kErrDuplicateAlias = 289;
+
+} // namespace Mci

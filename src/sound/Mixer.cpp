@@ -1,0 +1,77 @@
+#include "sound/Mixer.h"
+
+#include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Audio {
+
+quint64 Mixer::play(int slot, std::shared_ptr<PcmSource> source) {
+    if (slot < 0 || slot >= kSlots)
+        return 0;
+    std::shared_ptr<PcmSource> old;
+    QMutexLocker lock(&m_lock);
+    old = std::move(m_slots[slot].source);
+    m_slots[slot].source = std::move(source);
+    m_slots[slot].ticket = m_slots[slot].source ? m_nextTicket++ : 0;
+    const quint64 ticket = m_slots[slot].ticket;
+    lock.unlock();
+    return ticket; // `old` is released outside the lock
+}
+
+void Mixer::stop(int slot, quint64 ticket) {
+    if (slot < 0 || slot >= kSlots)
+        return;
+    std::shared_ptr<PcmSource> old;
+    QMutexLocker lock(&m_lock);
+    if (ticket != 0 && m_slots[slot].ticket != ticket)
+        return;
+    old = std::move(m_slots[slot].source);
+    m_slots[slot].ticket = 0;
+}
+
+bool Mixer::isPlaying(int slot, quint64 ticket) const {
+    if (slot < 0 || slot >= kSlots)
+        return false;
+    QMutexLocker lock(&m_lock);
+    const Slot &s = m_slots[slot];
+    return s.source && (ticket == 0 || s.ticket == ticket);
+}
+
+bool Mixer::anyPlaying() const {
+    QMutexLocker lock(&m_lock);
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot &s) { return !!s.source; });
+}
+
+void Mixer::renderFloat(float *out, int frames) {
+    if (frames <= 0)
+        return;
+    std::fill(out, out + qsizetype(frames) * kChannels, 0.0f);
+    std::array<std::shared_ptr<PcmSource>, kSlots> ended;
+    {
+        QMutexLocker lock(&m_lock);
+        for (int i = 0; i < kSlots; ++i) {
+            Slot &s = m_slots[i];
+            if (!s.source)
+                continue;
+            if (s.source->mixInto(out, frames) < frames) {
+                ended[i] = std::move(s.source);
+                s.ticket = 0;
+            }
+        }
+    }
+    m_rendered.fetch_add(quint64(frames));
+}
+
+void Mixer::render(qint16 *out, int frames) {
+    QVarLengthArray<float, 4096> mix(qsizetype(std::max(frames, 0)) * kChannels);
+    renderFloat(mix.data(), frames);
+    for (qsizetype i = 0; i < mix.size(); ++i) {
+        const float v = std::clamp(mix[i], -1.0f, 1.0f);
+        out[i] = qint16(std::lround(v * 32767.0f));
+    }
+}
+
+} // namespace Audio

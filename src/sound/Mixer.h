@@ -1,0 +1,53 @@
+#pragma once
+// The mixer: a few slots, each playing at most one source. Starting a source
+// on a slot cuts off what played there; different slots sound together.
+// render() is called by the output thread (or by a test, offline); every
+// other call comes from the GUI thread or a worker. All calls are safe to
+// make from any thread.
+
+#include "sound/PcmSource.h"
+
+#include <QMutex>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace Audio {
+
+class Mixer {
+public:
+    static constexpr int kChannelSlots = 4; // the four media-control channels
+    static constexpr int kSpeechSlot = 4;   // the voice of the announcements
+    static constexpr int kSlots = 5;
+
+    // Plays `source` on `slot`, replacing what played there. Returns a ticket
+    // that names this playback; 0 when the slot is out of range.
+    quint64 play(int slot, std::shared_ptr<PcmSource> source);
+    // Silences the slot at once (only the given playback when ticket != 0).
+    void stop(int slot, quint64 ticket = 0);
+    // True while the slot plays (the given playback when ticket != 0).
+    bool isPlaying(int slot, quint64 ticket = 0) const;
+    bool anyPlaying() const;
+
+    // Mixes `frames` frames of interleaved stereo 16-bit samples.
+    void render(qint16 *out, int frames);
+    // The same in floats, before clipping (for tests and the offline path).
+    void renderFloat(float *out, int frames);
+
+    // Frames mixed so far; with the time of the last render this tells the
+    // waiting side whether the output is still being pulled.
+    quint64 framesRendered() const { return m_rendered.load(); }
+
+private:
+    struct Slot {
+        std::shared_ptr<PcmSource> source;
+        quint64 ticket = 0;
+    };
+    mutable QMutex m_lock;
+    std::array<Slot, kSlots> m_slots;
+    quint64 m_nextTicket = 1;
+    std::atomic<quint64> m_rendered{0};
+};
+
+} // namespace Audio

@@ -1,0 +1,156 @@
+#include "sound/Pronunciation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <mecab.h>
+
+namespace {
+
+const char *const kDicFolders[] = {"/var/lib/mecab/dic/debian", "/var/lib/mecab/dic/ipadic-utf8",
+                                   "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8",
+                                   "/usr/lib/mecab/dic/ipadic-utf8", "/usr/share/mecab/dic/ipadic"};
+
+const char16_t *const kDigit[] = {u"",   u"イチ", u"ニ",   u"サン", u"ヨン",
+                                  u"ゴ", u"ロク", u"ナナ", u"ハチ", u"キュウ"};
+
+// 0..9999 in katakana, with the sound changes of 300, 600, 800, 3000, 8000.
+QString fourDigits(int n) {
+    QString out;
+    const int th = n / 1000, hu = n / 100 % 10, te = n / 10 % 10, on = n % 10;
+    if (th == 1)
+        out += u"セン";
+    else if (th == 3)
+        out += u"サンゼン";
+    else if (th == 8)
+        out += u"ハッセン";
+    else if (th)
+        out += QString::fromUtf16(kDigit[th]) + QString::fromUtf16(u"セン");
+    if (hu == 1)
+        out += u"ヒャク";
+    else if (hu == 3)
+        out += u"サンビャク";
+    else if (hu == 6)
+        out += u"ロッピャク";
+    else if (hu == 8)
+        out += u"ハッピャク";
+    else if (hu)
+        out += QString::fromUtf16(kDigit[hu]) + QString::fromUtf16(u"ヒャク");
+    if (te == 1)
+        out += u"ジュウ";
+    else if (te)
+        out += QString::fromUtf16(kDigit[te]) + QString::fromUtf16(u"ジュウ");
+    out += QString::fromUtf16(kDigit[on]);
+    return out;
+}
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+QString spellNumbers(const QString &text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isDigit(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && isDigit(text[j]))
+            ++j;
+        out += numberToKana(text.mid(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+QString numberToKana(const QString &digits) {
+    QString d = digits;
+    while (d.size() > 1 && d.startsWith(u'0'))
+        d.remove(0, 1);
+    if (d.isEmpty())
+        return {};
+    if (d.size() > 16) {
+        QString out;
+        for (QChar c : d)
+            out +=
+                c == u'0' ? QStringLiteral("ゼロ") : QString::fromUtf16(kDigit[c.unicode() - '0']);
+        return out;
+    }
+    if (d == QLatin1String("0"))
+        return QStringLiteral("ゼロ");
+    const qint64 v = d.toLongLong();
+    const int cho = int(v / 1000000000000LL % 10000), oku = int(v / 100000000 % 10000),
+              man = int(v / 10000 % 10000), one = int(v % 10000);
+    QString out;
+    if (cho)
+        out += fourDigits(cho) + QString::fromUtf16(u"チョウ");
+    if (oku)
+        out += fourDigits(oku) + QString::fromUtf16(u"オク");
+    if (man)
+        out += fourDigits(man) + QString::fromUtf16(u"マン");
+    out += fourDigits(one);
+    return out;
+}
+
+Pronouncer::Pronouncer() = default;
+
+Pronouncer::~Pronouncer() {
+    if (m_tagger)
+        mecab_destroy(m_tagger);
+}
+
+QString Pronouncer::dictionaryFolder() {
+    for (const char *dir : kDicFolders)
+        if (QFileInfo::exists(QString::fromLatin1(dir) + QLatin1String("/sys.dic")))
+            return QString::fromLatin1(dir);
+    return {};
+}
+
+bool Pronouncer::dictionaryPresent() {
+    return !dictionaryFolder().isEmpty();
+}
+
+bool Pronouncer::load() {
+    if (m_tagger || m_tried)
+        return m_tagger != nullptr;
+    m_tried = true;
+    const QString dir = dictionaryFolder();
+    if (dir.isEmpty())
+        return false;
+    // The folder is one of our fixed paths, never user input.
+    const QByteArray arg = "-d " + QFile::encodeName(dir);
+    m_tagger = mecab_new2(arg.constData());
+    return m_tagger != nullptr;
+}
+
+QString Pronouncer::toKana(const QString &text) {
+    const QString norm = text.normalized(QString::NormalizationForm_KC);
+    if (!load())
+        return spellNumbers(norm);
+    const QByteArray utf8 = norm.toUtf8();
+    QString out;
+    const mecab_node_t *node =
+        mecab_sparse_tonode2(m_tagger, utf8.constData(), size_t(utf8.size()));
+    for (; node; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
+            continue;
+        const QString surface = QString::fromUtf8(node->surface, node->length);
+        // Blanks between words are kept: they are pauses for the voice.
+        if (node->rlength > node->length)
+            out += QString::fromUtf8(node->surface - (node->rlength - node->length),
+                                     node->rlength - node->length);
+        const QStringList f = QString::fromUtf8(node->feature).split(u',');
+        // Feature 8 is the pronunciation; unknown words and symbols keep
+        // what was written.
+        if (f.size() > 8 && f[8] != u"*" && !f[0].startsWith(u"記号"))
+            out += f[8];
+        else
+            out += spellNumbers(surface);
+    }
+    return out;
+}

@@ -1,0 +1,266 @@
+#include "sound/SpeechEngine.h"
+
+#include "sound/MciEngine.h"
+#include "sound/Mixer.h"
+#include "sound/PcmSource.h"
+#include "sound/Pronunciation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <espeak-ng/speak_lib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// espeak-ng keeps one global state: every engine shares it under this lock.
+std::mutex g_espeakLock;
+int g_espeakRate = 0; // 0 = not initialised, -1 = failed
+
+struct Current {
+    Audio::StreamSource *source = nullptr;
+    quint64 generation = 0;
+    const std::atomic<quint64> *live = nullptr;
+};
+thread_local Current t_current;
+
+int synthCallback(short *wav, int count, espeak_EVENT *) {
+    if (!t_current.live || t_current.live->load() != t_current.generation)
+        return 1; // stopped: abort the synthesis
+    if (wav && count > 0)
+        t_current.source->pushMono16(wav, count, g_espeakRate);
+    return 0;
+}
+
+bool initEspeak() {
+    if (g_espeakRate == 0) {
+        const int rate =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
+        g_espeakRate = rate > 0 ? rate : -1;
+        if (rate > 0)
+            espeak_SetSynthCallback(synthCallback);
+    }
+    return g_espeakRate > 0;
+}
+
+const char *const kVoiceDataFolders[] = {"/usr/lib/x86_64-linux-gnu/espeak-ng-data",
+                                         "/usr/lib/aarch64-linux-gnu/espeak-ng-data",
+                                         "/usr/share/espeak-ng-data", "/usr/lib/espeak-ng-data"};
+
+QString defaultSettingsFile() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("MT-12"),
+                     QStringLiteral("speech"))
+        .fileName();
+}
+
+} // namespace
+
+struct JapaneseSpeechEngine::Worker {
+    Audio::Mixer &mixer;
+    QString settingsFile;
+
+    mutable std::mutex lock;
+    std::condition_variable wake;
+    mutable std::condition_variable idle;
+    struct Job {
+        QString text;
+        VoiceSettings settings;
+        std::shared_ptr<Audio::StreamSource> source;
+        quint64 generation;
+    };
+    std::deque<Job> jobs;
+    bool busy = false;
+    bool quit = false;
+    bool failed = false;
+    VoiceSettings current;
+    QString lastReading;
+    quint64 ticket = 0;
+    std::atomic<quint64> generation{0};
+    Pronouncer pronouncer; // used on the worker thread only
+    std::thread thread;
+
+    explicit Worker(Audio::Mixer &m) : mixer(m) {}
+
+    void run() {
+        std::unique_lock<std::mutex> l(lock);
+        while (true) {
+            wake.wait(l, [&] { return quit || !jobs.empty(); });
+            if (quit)
+                return;
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+            l.unlock();
+            const bool ok = say(job);
+            l.lock();
+            if (!ok)
+                failed = true;
+            busy = false;
+            idle.notify_all();
+        }
+    }
+
+    bool say(const Job &job) {
+        const bool haveDictionary = pronouncer.load();
+        const QString kana = pronouncer.toKana(job.text);
+        {
+            std::lock_guard<std::mutex> l(lock);
+            lastReading = kana;
+        }
+        bool ok = haveDictionary;
+        if (generation.load() == job.generation) {
+            std::lock_guard<std::mutex> e(g_espeakLock);
+            if (initEspeak() &&
+                espeak_SetVoiceByName(job.settings.voice.toUtf8().constData()) == EE_OK) {
+                espeak_SetParameter(espeakRATE, job.settings.speed, 0);
+                espeak_SetParameter(espeakPITCH, job.settings.pitch, 0);
+                espeak_SetParameter(espeakVOLUME, job.settings.volume, 0);
+                t_current = Current{job.source.get(), job.generation, &generation};
+                const QByteArray utf8 = kana.toUtf8();
+                espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                             espeakCHARS_UTF8, nullptr, nullptr);
+                t_current = Current{};
+            } else {
+                ok = false;
+            }
+        }
+        job.source->finish();
+        return ok;
+    }
+};
+
+JapaneseSpeechEngine::JapaneseSpeechEngine(Audio::Mixer &mixer, const QString &settingsFile)
+    : m(std::make_unique<Worker>(mixer)) {
+    m->settingsFile = settingsFile.isEmpty() ? defaultSettingsFile() : settingsFile;
+    QSettings s(m->settingsFile, QSettings::IniFormat);
+    VoiceSettings v;
+    v.voice = s.value(QStringLiteral("voice"), v.voice).toString();
+    v.speed = std::clamp(s.value(QStringLiteral("speed"), v.speed).toInt(), 80, 400);
+    v.pitch = std::clamp(s.value(QStringLiteral("pitch"), v.pitch).toInt(), 0, 100);
+    v.volume = std::clamp(s.value(QStringLiteral("volume"), v.volume).toInt(), 0, 200);
+    if (!v.voice.startsWith(QLatin1String("ja")))
+        v.voice = QStringLiteral("ja");
+    m->current = v;
+    m->thread = std::thread([w = m.get()] { w->run(); });
+}
+
+JapaneseSpeechEngine::~JapaneseSpeechEngine() {
+    stop();
+    {
+        std::lock_guard<std::mutex> l(m->lock);
+        m->quit = true;
+    }
+    m->wake.notify_all();
+    m->thread.join();
+}
+
+bool JapaneseSpeechEngine::canSpeak() {
+    if (!Pronouncer::dictionaryPresent())
+        return false;
+    for (const char *dir : kVoiceDataFolders)
+        if (QFileInfo::exists(QString::fromLatin1(dir) + QLatin1String("/ja_dict")))
+            return true;
+    return false;
+}
+
+std::unique_ptr<SpeechEngine> JapaneseSpeechEngine::create() {
+    if (!canSpeak())
+        return nullptr;
+    return std::make_unique<JapaneseSpeechEngine>(Mci::systemMixer());
+}
+
+bool JapaneseSpeechEngine::speak(const QString &text) {
+    stop();
+    if (text.trimmed().isEmpty())
+        return true;
+    // Playing through the sound card needs it opened first; without one
+    // there is nobody to hear it, and nothing is queued that would never
+    // drain. Offline mixers are rendered by whoever owns them.
+    if (&m->mixer == &Mci::systemMixer() && !Mci::systemOutput().available())
+        return false;
+    auto source = std::make_shared<Audio::StreamSource>();
+    {
+        std::lock_guard<std::mutex> l(m->lock);
+        m->ticket = m->mixer.play(Audio::Mixer::kSpeechSlot, source);
+        m->jobs.push_back({text, m->current, source, m->generation.load()});
+    }
+    m->wake.notify_all();
+    return true;
+}
+
+void JapaneseSpeechEngine::stop() {
+    std::lock_guard<std::mutex> l(m->lock);
+    m->generation.fetch_add(1);
+    for (auto &job : m->jobs)
+        job.source->finish();
+    m->jobs.clear();
+    m->mixer.stop(Audio::Mixer::kSpeechSlot, m->ticket);
+    m->ticket = 0;
+}
+
+qint32 JapaneseSpeechEngine::status() const {
+    std::lock_guard<std::mutex> l(m->lock);
+    if (m->failed)
+        return kError;
+    if (!m->jobs.empty() || m->busy ||
+        (m->ticket && m->mixer.isPlaying(Audio::Mixer::kSpeechSlot, m->ticket)))
+        return kSpeaking;
+    return kIdle;
+}
+
+QStringList JapaneseSpeechEngine::voices() const {
+    QStringList out{QStringLiteral("ja")};
+    std::lock_guard<std::mutex> e(g_espeakLock);
+    if (!initEspeak())
+        return out;
+    // Variants (male and female timbres) apply to the Japanese voice.
+    espeak_VOICE variants{};
+    variants.languages = "variant";
+    for (const espeak_VOICE **v = espeak_ListVoices(&variants); v && *v; ++v) {
+        const QString id = QString::fromUtf8((*v)->identifier);
+        if (id.startsWith(QLatin1String("!v/")))
+            out << QStringLiteral("ja+") + id.mid(3);
+    }
+    return out;
+}
+
+VoiceSettings JapaneseSpeechEngine::settings() const {
+    std::lock_guard<std::mutex> l(m->lock);
+    return m->current;
+}
+
+void JapaneseSpeechEngine::setSettings(const VoiceSettings &settings) {
+    VoiceSettings v = settings;
+    v.speed = std::clamp(v.speed, 80, 400);
+    v.pitch = std::clamp(v.pitch, 0, 100);
+    v.volume = std::clamp(v.volume, 0, 200);
+    if (!v.voice.startsWith(QLatin1String("ja")))
+        v.voice = QStringLiteral("ja");
+    {
+        std::lock_guard<std::mutex> l(m->lock);
+        m->current = v;
+    }
+    QSettings s(m->settingsFile, QSettings::IniFormat);
+    s.setValue(QStringLiteral("voice"), v.voice);
+    s.setValue(QStringLiteral("speed"), v.speed);
+    s.setValue(QStringLiteral("pitch"), v.pitch);
+    s.setValue(QStringLiteral("volume"), v.volume);
+}
+
+void JapaneseSpeechEngine::waitIdle(int timeoutMs) const {
+    std::unique_lock<std::mutex> l(m->lock);
+    m->idle.wait_for(l, std::chrono::milliseconds(timeoutMs),
+                     [&] { return m->jobs.empty() && !m->busy; });
+}
+
+QString JapaneseSpeechEngine::lastReading() const {
+    std::lock_guard<std::mutex> l(m->lock);
+    return m->lastReading;
+}

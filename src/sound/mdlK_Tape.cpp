@@ -1,0 +1,131 @@
+#include "sound/mdlK_Tape.h"
+
+#include "reslib/OsInfo.h"
+#include "sound/mdlSndAPI.h"
+
+namespace {
+const QString kUsable = QStringLiteral("音合使用可");
+const QString kUnusable = QStringLiteral("音合使用不可");
+} // namespace
+
+KTape::KTape(QObject *parent) : QObject(parent), m_caption(kUnusable) {}
+
+KTape::~KTape() = default;
+
+bool KTape::isVista() const {
+    return (m_osName ? m_osName() : GetOsInfo()) == QLatin1String("Windows Vista");
+}
+
+void KTape::setGroupEnabled(bool on) {
+    if (m_groupEnabled == on)
+        return;
+    m_groupEnabled = on;
+    emit stateChanged();
+}
+
+void KTape::InitSpeech() {
+    if (!isVista()) {
+        try {
+            m_engine = m_factory ? m_factory() : JapaneseSpeechEngine::create();
+        } catch (...) {
+            m_engine.reset();
+        }
+        if (m_engine) {
+            m_groupEnabled = true;
+            m_caption = kUsable;
+            m_speechAvailable = true;
+            emit stateChanged();
+            return;
+        }
+    }
+    m_speechAvailable = false;
+    m_caption = kUnusable;
+    m_groupEnabled = false;
+    emit stateChanged();
+}
+
+void KTape::ReleaseSpeech() {
+    if (m_engine)
+        m_engine->stop();
+    m_engine.reset();
+}
+
+void KTape::LoadAnnouncementList(const QString &folder, const QString &route) {
+    if (isVista())
+        return;
+    const ListLoad result = loadAnnouncementListFile(folder, route, m_list);
+    if (result == ListLoad::Loaded) {
+        if (m_speechAvailable) {
+            m_groupEnabled = true;
+            m_buttonsEnabled = true;
+        }
+        m_list.currentRow = 0;
+    } else {
+        m_groupEnabled = false;
+    }
+    emit stateChanged();
+}
+
+QString KTape::flagFile(const PreBroadcastSound &s, qint16 flag) const {
+    return flag >= 1 && flag <= 3 ? s.flagFiles[size_t(flag - 1)] : QString();
+}
+
+void KTape::step(int direction, const PreBroadcastSound &s, const QString &file,
+                 const QString &suffix) {
+    try {
+        if (!file.isEmpty()) {
+            if (m_player)
+                m_player(file, suffix, s.sync ? 1 : 0, 0);
+            else
+                mdlSndAPI::PlaySoundFile(file, suffix, s.sync ? 1 : 0, 0);
+        }
+        SpeakRow();
+    } catch (...) {
+        // An engine fault ends the announcement; the step below still runs.
+    }
+    if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_stepper)
+        m_stepper(direction);
+}
+
+void KTape::TapeForward() {
+    m_list.currentRow += 1;
+    if (m_list.currentRow > m_list.rowCount) {
+        m_list.currentRow = m_list.rowCount;
+        if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_stepper)
+            m_stepper(+1);
+        return;
+    }
+    const PreBroadcastSound s = m_settings ? m_settings() : PreBroadcastSound{};
+    const QString file = s.rule == PreBroadcastSound::Rule::Always
+                             ? s.alwaysFile
+                             : flagFile(s, m_list.row(m_list.currentRow).SoundFlag);
+    step(+1, s, file, QStringLiteral("S3"));
+}
+
+void KTape::TapeBack() {
+    m_list.currentRow -= 1;
+    if (m_list.currentRow < 1) {
+        m_list.currentRow = 1;
+        if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_stepper)
+            m_stepper(-1);
+        return;
+    }
+    const PreBroadcastSound s = m_settings ? m_settings() : PreBroadcastSound{};
+    step(-1, s, flagFile(s, m_list.row(m_list.currentRow).SoundFlag), QStringLiteral("S2"));
+}
+
+void KTape::SpeakRow() {
+    if (!m_engine)
+        return;
+    m_engine->stop();
+    m_engine->speak(m_list.row(m_list.currentRow).Text);
+    // An engine that reports a fault right away is stopped again; a busy
+    // status is what a started announcement reports and is left alone.
+    if (m_engine->status() == SpeechEngine::kError)
+        m_engine->stop();
+}
+
+void KTape::StopSpeech() {
+    if (m_engine)
+        m_engine->stop();
+}

@@ -1,0 +1,262 @@
+#include "WavFixture.h"
+
+#include "sound/AudioOutput.h"
+#include "sound/Decoders.h"
+#include "sound/MciCommand.h"
+#include "sound/MciEngine.h"
+#include "sound/Mixer.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Audio;
+
+// The channels proven on mixed samples, rendered offline.
+class TestMixer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void parse_data();
+    void parse();
+    void secondSoundOnSameChannelCutsTheFirst();
+    void otherChannelOverlaps();
+    void missingFileLeavesChannelPlaying();
+    void otherEndingClosesTheChannel();
+    void syncPlayReturnsAfterTheEnd();
+    void damagedFilesFailQuietly();
+    void noDeviceFailsAtOnce();
+    void resamplesOtherRates();
+    void midiRendersAndEnds();
+    void soundCardPathNeverHangs();
+
+private:
+    // Frame `f` of the captured mix, left side.
+    float at(qsizetype f) const { return m_out->captured()[f * 2]; }
+    QTemporaryDir m_dir;
+    QString m_low, m_high, m_short;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<OfflineOutput> m_out;
+    std::unique_ptr<Mci::Engine> m_engine;
+};
+
+void TestMixer::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_low = m_dir.filePath("low.wav");     // 1 s at 0.25
+    m_high = m_dir.filePath("high.wav");   // 1 s at 0.5
+    m_short = m_dir.filePath("short.wav"); // 0.2 s at 0.125
+    QVERIFY(writeWav(m_low, kRate, kRate, [](int) { return qint16(8192); }));
+    QVERIFY(writeWav(m_high, kRate, kRate, [](int) { return qint16(16384); }));
+    QVERIFY(writeWav(m_short, kRate / 5, kRate, [](int) { return qint16(4096); }));
+    mdlSndAPI::setBaseName(QStringLiteral("MT-12"));
+}
+
+void TestMixer::init() {
+    m_mixer = std::make_unique<Mixer>();
+    m_out = std::make_unique<OfflineOutput>(*m_mixer);
+    m_engine = std::make_unique<Mci::Engine>(*m_mixer, *m_out);
+    mdlSndAPI::setCommandSink([this](const QByteArray &c) { return m_engine->send(c); });
+    mdlSndAPI::setSleeper([this](int ms) { m_out->sleep(ms); });
+}
+
+void TestMixer::cleanup() {
+    mdlSndAPI::setCommandSink({});
+    mdlSndAPI::setSleeper({});
+    m_engine.reset();
+}
+
+void TestMixer::parse_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("verb");
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("wait");
+    QTest::newRow("close") << QByteArray("close MT-12S1") << int(Mci::Verb::Close) << "MT-12S1"
+                           << "" << false;
+    QTest::newRow("open wave") << QByteArray("open \"C:\\a b\\x.wav\" type waveaudio alias A wait")
+                               << int(Mci::Verb::Open) << "A"
+                               << "C:\\a b\\x.wav" << true;
+    QTest::newRow("open sequencer cp932")
+        << QByteArray("open \"\x89\xb9.mid\" type sequencer alias B wait") << int(Mci::Verb::Open)
+        << "B" << QStringLiteral("音.mid") << true;
+    QTest::newRow("play wait") << QByteArray("play A from 0 wait") << int(Mci::Verb::Play) << "A"
+                               << "" << true;
+    QTest::newRow("play") << QByteArray("PLAY A FROM 0") << int(Mci::Verb::Play) << "A"
+                          << "" << false;
+    QTest::newRow("stop") << QByteArray("stop A") << int(Mci::Verb::Stop) << "A"
+                          << "" << false;
+    QTest::newRow("unclosed quote")
+        << QByteArray("open \"x.wav type waveaudio alias A") << int(Mci::Verb::Invalid) << ""
+        << "" << false;
+    QTest::newRow("unknown type") << QByteArray("open \"x\" type cdaudio alias A")
+                                  << int(Mci::Verb::Invalid) << ""
+                                  << "" << false;
+    QTest::newRow("unknown verb") << QByteArray("eject A") << int(Mci::Verb::Invalid) << ""
+                                  << "" << false;
+    QTest::newRow("empty") << QByteArray() << int(Mci::Verb::Invalid) << ""
+                           << "" << false;
+}
+
+void TestMixer::parse() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, verb);
+    QFETCH(QString, alias);
+    QFETCH(QString, file);
+    QFETCH(bool, wait);
+    const Mci::Command c = Mci::parseCommand(text);
+    QCOMPARE(int(c.verb), verb);
+    QCOMPARE(c.alias, alias);
+    QCOMPARE(c.file, file);
+    QCOMPARE(c.wait, wait);
+}
+
+void TestMixer::secondSoundOnSameChannelCutsTheFirst() {
+    mdlSndAPI::PlaySoundFile(m_low, "S1", 0, 0);
+    m_out->render(4410);
+    mdlSndAPI::PlaySoundFile(m_high, "S1", 0, 0);
+    m_out->render(4410);
+    QCOMPARE(at(100), 0.25f);
+    QCOMPARE(at(4410 + 100), 0.5f); // the low sound is gone, not added
+    QCOMPARE(m_engine->openCount(), 1);
+}
+
+void TestMixer::otherChannelOverlaps() {
+    mdlSndAPI::PlaySoundFile(m_low, "S1", 0, 0);
+    m_out->render(4410);
+    mdlSndAPI::PlaySoundFile(m_short, "S2", 0, 0);
+    m_out->render(kRate / 2);
+    QCOMPARE(at(4410 + 100), 0.375f);           // both sound
+    QCOMPARE(at(4410 + kRate / 5 + 10), 0.25f); // the short one has ended, S1 goes on
+    QVERIFY(m_mixer->isPlaying(m_engine->slotOf("MT-12S1")));
+}
+
+void TestMixer::missingFileLeavesChannelPlaying() {
+    mdlSndAPI::PlaySoundFile(m_low, "S3", 0, 0);
+    m_out->render(100);
+    mdlSndAPI::PlaySoundFile(m_dir.filePath("none.wav"), "S3", 0, 0);
+    m_out->render(100);
+    QCOMPARE(at(150), 0.25f);
+}
+
+void TestMixer::otherEndingClosesTheChannel() {
+    QFile mp3(m_dir.filePath("x.mp3"));
+    QVERIFY(mp3.open(QIODevice::WriteOnly));
+    mp3.write("ID3");
+    mp3.close();
+    mdlSndAPI::PlaySoundFile(m_low, "S3", 0, 0);
+    m_out->render(100);
+    mdlSndAPI::PlaySoundFile(mp3.fileName(), "S3", 0, 0);
+    m_out->render(100);
+    QCOMPARE(at(150), 0.0f);
+    QCOMPARE(m_engine->openCount(), 0);
+}
+
+void TestMixer::syncPlayReturnsAfterTheEnd() {
+    mdlSndAPI::PlaySoundFile(m_short, "S1", 1, 100);
+    // The whole sound went by before the call returned, then the delay.
+    QVERIFY(!m_mixer->anyPlaying());
+    const qsizetype frames = m_out->captured().size() / 2;
+    QVERIFY(frames >= kRate / 5 + kRate / 10);
+    QCOMPARE(at(kRate / 5 - 1), 0.125f);
+    QCOMPARE(at(frames - 1), 0.0f);
+
+    m_out->clearCaptured();
+    mdlSndAPI::PlaySoundFile(m_short, "S1", 0, 0);
+    QVERIFY(m_out->captured().isEmpty()); // async returns at once
+    QVERIFY(m_mixer->anyPlaying());
+}
+
+void TestMixer::damagedFilesFailQuietly() {
+    QFile bad(m_dir.filePath("bad.wav"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("RIFF\x10\0\0\0WAVEfmt garbage");
+    bad.close();
+    QFile badMidi(m_dir.filePath("bad.mid"));
+    QVERIFY(badMidi.open(QIODevice::WriteOnly));
+    badMidi.write("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\xff\xff\xff\xff");
+    badMidi.close();
+    QCOMPARE(m_engine->send("open \"" + bad.fileName().toUtf8() + "\" type waveaudio alias A wait"),
+             Mci::kErrCannotLoad);
+    QVERIFY(m_engine->send("play A from 0 wait") != Mci::kOk);
+    mdlSndAPI::PlaySoundFile(bad.fileName(), "S1", 1, 0);
+    mdlSndAPI::PlaySoundFile(badMidi.fileName(), "S2", 1, 0);
+    QVERIFY(!m_mixer->anyPlaying());
+    QCOMPARE(m_engine->openCount(), 0);
+}
+
+void TestMixer::noDeviceFailsAtOnce() {
+    m_out->setAvailable(false);
+    mdlSndAPI::PlaySoundFile(m_low, "S1", 1, 0);
+    QCOMPARE(m_engine->send("open \"" + m_low.toUtf8() + "\" type waveaudio alias A wait"),
+             Mci::kErrNoDevice);
+    QVERIFY(!m_mixer->anyPlaying());
+    QVERIFY(m_out->captured().isEmpty()); // nothing waited for a sound
+    QCOMPARE(m_engine->send("close A"), Mci::kErrInvalidDevice);
+}
+
+void TestMixer::resamplesOtherRates() {
+    const QString path = m_dir.filePath("22k.wav");
+    QVERIFY(writeWav(path, 22050, 22050, [](int i) {
+        return qint16(std::lround(16000 * std::sin(2 * M_PI * 441.0 * i / 22050)));
+    }));
+    const auto clip = decodeWaveFile(path);
+    QVERIFY(clip);
+    QVERIFY(std::abs(clip->frames() - kRate) <= 2); // still one second
+    // 441 Hz at 44.1 kHz: the peak sits at frame 25 of each 100.
+    QVERIFY(std::abs(clip->samples[25 * 2] - 16000.0f / 32768.0f) < 0.01f);
+    QCOMPARE(clip->samples[25 * 2], clip->samples[25 * 2 + 1]); // mono on both sides
+}
+
+void TestMixer::midiRendersAndEnds() {
+    const QString jingle = QStringLiteral(MT_SOURCE_DATA "/sounds/jingle.mid");
+    QVERIFY(QFile::exists(jingle));
+    if (!QFile::exists(midiSoundFont()))
+        QSKIP("the General MIDI soundfont is not installed");
+    const auto clip = renderMidiFile(jingle);
+    QVERIFY(clip);
+    QVERIFY(midiSoundFontLoaded());
+    // 4.5 beats at 120 a minute, plus the release of the last notes; never
+    // the seconds the player keeps reporting after the end.
+    QVERIFY2(clip->seconds() > 2.2 && clip->seconds() < 8.0,
+             qPrintable(QString::number(clip->seconds())));
+    double energy = 0;
+    for (float v : clip->samples)
+        energy += double(v) * v;
+    QVERIFY(energy / double(clip->samples.size()) > 1e-5);
+    // The tail has died away.
+    float tail = 0;
+    for (qsizetype i = clip->samples.size() - 512; i < clip->samples.size(); ++i)
+        tail = std::max(tail, std::abs(clip->samples[i]));
+    QVERIFY(tail < 0.01f);
+
+    // Through the commands: a sequencer sound on its channel, ending itself.
+    mdlSndAPI::PlaySoundFile(jingle, "S2", 1, 0);
+    QVERIFY(!m_mixer->anyPlaying());
+    const qsizetype played = m_out->captured().size() / 2;
+    // (each render ends on its own tail, so allow a fifth of a second)
+    QVERIFY2(std::abs(played - clip->frames()) < kRate / 5,
+             qPrintable(QStringLiteral("%1 %2").arg(played).arg(clip->frames())));
+}
+
+void TestMixer::soundCardPathNeverHangs() {
+    // The program's own output: with a sound card the chime plays to its end,
+    // without one every command fails at once. Either way the synchronous
+    // play returns with nothing left sounding.
+    mdlSndAPI::setCommandSink({});
+    mdlSndAPI::setSleeper({});
+    mdlSndAPI::PlaySoundFile(m_short, "S1", 1, 0);
+    QVERIFY(!Mci::systemMixer().isPlaying(0));
+    mdlSndAPI::PlaySoundFile(m_short, "S2", 0, 0);
+    mdlSndAPI::CloseAllSounds();
+    QCOMPARE(Mci::systemEngine().openCount(), 0);
+    QVERIFY(!Mci::systemMixer().anyPlaying());
+}
+
+QTEST_GUILESS_MAIN(TestMixer)
+#include "tst_mixer.moc"

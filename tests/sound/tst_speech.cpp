@@ -1,0 +1,172 @@
+#include "sound/AudioOutput.h"
+#include "sound/MciEngine.h"
+#include "sound/Mixer.h"
+#include "sound/Pronunciation.h"
+#include "sound/SpeechEngine.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Audio;
+
+class TestSpeech : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void reading_data();
+    void reading();
+    void numbers_data();
+    void numbers();
+    void speechProducesPcmAndStopSilencesIt();
+    void emptyTextSpeaksNothing();
+    void withoutSoundCardNothingWaits();
+    void settingsAreKeptInTheEnginesOwnFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSpeech::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    if (!JapaneseSpeechEngine::canSpeak())
+        QSKIP("the Japanese voice or the dictionary is not installed");
+}
+
+void TestSpeech::reading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kana");
+    QTest::newRow("particle wa") << QStringLiteral("次は市役所前です")
+                                 << QStringLiteral("ツギワシヤクショマエデス");
+    QTest::newRow("kanji as Japanese") << QStringLiteral("ご乗車ありがとうございます")
+                                       << QStringLiteral("ゴジョーシャアリガトーゴザイマス");
+    QTest::newRow("punctuation kept")
+        << QStringLiteral("次は、終点です。") << QStringLiteral("ツギワ、シューテンデス。");
+    QTest::newRow("numbers spelled")
+        << QStringLiteral("3番目の停留所") << QStringLiteral("サンバンメノテイリュージョ");
+    QTest::newRow("full-width digits")
+        << QStringLiteral("１２系統") << QStringLiteral("ジュウニケイトー");
+}
+
+void TestSpeech::reading() {
+    QFETCH(QString, text);
+    QFETCH(QString, kana);
+    Pronouncer p;
+    QVERIFY(p.load());
+    QCOMPARE(p.toKana(text), kana);
+}
+
+void TestSpeech::numbers_data() {
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("kana");
+    QTest::newRow("0") << "0" << QStringLiteral("ゼロ");
+    QTest::newRow("10") << "10" << QStringLiteral("ジュウ");
+    QTest::newRow("300") << "300" << QStringLiteral("サンビャク");
+    QTest::newRow("680") << "680" << QStringLiteral("ロッピャクハチジュウ");
+    QTest::newRow("8000") << "8000" << QStringLiteral("ハッセン");
+    QTest::newRow("12345") << "12345" << QStringLiteral("イチマンニセンサンビャクヨンジュウゴ");
+    QTest::newRow("leading zeros") << "007" << QStringLiteral("ナナ");
+}
+
+void TestSpeech::numbers() {
+    QFETCH(QString, digits);
+    QFETCH(QString, kana);
+    QCOMPARE(numberToKana(digits), kana);
+}
+
+void TestSpeech::speechProducesPcmAndStopSilencesIt() {
+    Mixer mixer;
+    OfflineOutput out(mixer);
+    JapaneseSpeechEngine engine(mixer, m_dir.filePath("speech.ini"));
+    QCOMPARE(engine.status(), SpeechEngine::kIdle);
+    QVERIFY(
+        engine.speak(QStringLiteral("次は市役所前です。お降りの方はボタンでお知らせください。")));
+    QCOMPARE(engine.status(), SpeechEngine::kSpeaking);
+
+    // Render until the voice is heard (the worker runs meanwhile).
+    QElapsedTimer t;
+    t.start();
+    float peak = 0;
+    while (peak < 0.05f && t.elapsed() < 20000) {
+        out.clearCaptured();
+        out.render(2205);
+        for (float v : out.captured())
+            peak = std::max(peak, std::abs(v));
+        if (peak < 0.05f)
+            QThread::msleep(5);
+    }
+    QVERIFY2(peak >= 0.05f, "no voice within 20 s");
+    QCOMPARE(engine.lastReading().left(6), QStringLiteral("ツギワシヤク"));
+
+    engine.stop();
+    out.clearCaptured();
+    out.render(kRate / 2);
+    for (float v : out.captured())
+        QCOMPARE(v, 0.0f);
+    engine.waitIdle();
+    QCOMPARE(engine.status(), SpeechEngine::kIdle);
+
+    // A new announcement after a stop speaks again, to its end.
+    QVERIFY(engine.speak(QStringLiteral("発車します")));
+    engine.waitIdle();
+    out.clearCaptured();
+    out.render(kRate * 5);
+    double energy = 0;
+    for (float v : out.captured())
+        energy += double(v) * v;
+    QVERIFY(energy > 1.0);
+    QCOMPARE(engine.status(), SpeechEngine::kIdle); // ended by itself
+}
+
+void TestSpeech::emptyTextSpeaksNothing() {
+    Mixer mixer;
+    JapaneseSpeechEngine engine(mixer, m_dir.filePath("speech.ini"));
+    QVERIFY(engine.speak(QString()));
+    QVERIFY(!mixer.anyPlaying());
+    QCOMPARE(engine.status(), SpeechEngine::kIdle);
+}
+
+void TestSpeech::withoutSoundCardNothingWaits() {
+    // On the program's own mixer: heard through the card when there is one;
+    // without one the engine declines and stays idle instead of queueing a
+    // voice that nobody drains.
+    JapaneseSpeechEngine engine(Mci::systemMixer(), m_dir.filePath("speech.ini"));
+    const bool card = Mci::systemOutput().available();
+    QCOMPARE(engine.speak(QStringLiteral("発車します")), card);
+    if (!card) {
+        QCOMPARE(engine.status(), SpeechEngine::kIdle);
+        QVERIFY(!Mci::systemMixer().isPlaying(Mixer::kSpeechSlot));
+    }
+    engine.stop();
+    QVERIFY(!Mci::systemMixer().isPlaying(Mixer::kSpeechSlot));
+}
+
+void TestSpeech::settingsAreKeptInTheEnginesOwnFile() {
+    Mixer mixer;
+    const QString file = m_dir.filePath("own.ini");
+    {
+        JapaneseSpeechEngine engine(mixer, file);
+        const QStringList voices = engine.voices();
+        QVERIFY(voices.contains(QStringLiteral("ja")));
+        QVERIFY2(voices.size() > 1 && voices.last().startsWith(QLatin1String("ja+")),
+                 qPrintable(voices.join(u' ')));
+        VoiceSettings v;
+        v.voice = QStringLiteral("ja+f3");
+        v.speed = 999; // clamped
+        v.pitch = 70;
+        v.volume = 80;
+        engine.setSettings(v);
+    }
+    JapaneseSpeechEngine again(mixer, file);
+    const VoiceSettings v = again.settings();
+    QCOMPARE(v.voice, QStringLiteral("ja+f3"));
+    QCOMPARE(v.speed, 400);
+    QCOMPARE(v.pitch, 70);
+    QCOMPARE(v.volume, 80);
+}
+
+QTEST_GUILESS_MAIN(TestSpeech)
+#include "tst_speech.moc"
