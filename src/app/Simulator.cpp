@@ -1,6 +1,7 @@
 #include "app/Simulator.h"
 
 #include "console/frmCtl.h"
+#include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "options/frmOption.h"
 #include "panel/BacklightGroup.h"
@@ -9,6 +10,10 @@
 #include "route/LampTestWaitLoop.h"
 #include "route/PanelBoard.h"
 #include "route/RouteOperation.h"
+#include "route/SoundPorts.h"
+#include "sound/SpeechEngine.h"
+#include "sound/TapeGroup.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -77,10 +82,38 @@ void Simulator::connectRoute() {
     };
     m_board = std::make_unique<PanelBoard>(cells, m_panel->ChimeiCtl(), clock);
     m_wait = std::make_unique<EventLoopWait>();
+
+    // The tape group with its tape; the speech engine is made at the
+    // console's load (InitSpeech).
+    m_tape = new TapeGroup(m_console.get());
+    m_console->setTapeGroup(m_tape);
+    KTape &tape = m_tape->tape();
+    if (m_services.speechEngine)
+        tape.setEngineFactory(m_services.speechEngine);
+    tape.setSettingsSource([this] {
+        const PreBroadcastSoundOptions &o = m_options.PreBroadcastSound;
+        PreBroadcastSound s;
+        s.rule = o.Rule == PreBroadcastRule::ByFlag ? PreBroadcastSound::Rule::ByFlag
+                                                    : PreBroadcastSound::Rule::Always;
+        s.sync = o.Sync;
+        s.alwaysFile = o.AlwaysFile;
+        s.flagFiles = o.FlagFiles;
+        return s;
+    });
+    m_sound = std::make_unique<SndApiSoundPort>();
+    m_announcements = std::make_unique<TapeAnnouncementPort>(tape);
+    SoundPort *sound = m_services.sound ? m_services.sound : m_sound.get();
+    if (m_services.sound)
+        tape.setSoundPlayer(
+            [sound](const QString &file, const QString &suffix, short sync, short delay) {
+                sound->PlaySoundFile(file, suffix, sync != 0, delay);
+            });
+
     RoutePorts ports;
     ports.board = m_board.get();
-    ports.sound = m_services.sound;
-    ports.announcements = m_services.announcements;
+    ports.sound = sound;
+    ports.announcements =
+        m_services.announcements ? m_services.announcements : m_announcements.get();
     ports.wait = m_services.lampTestWait ? m_services.lampTestWait : m_wait.get();
     ports.console = m_console.get();
     ports.today = m_services.today;
@@ -89,11 +122,16 @@ void Simulator::connectRoute() {
     ConsoleServices console;
     console.options = &m_options;
     console.route = m_routeOp.get();
-    console.sound = m_services.sound;
+    console.sound = sound;
+    console.speechAvailable = [this] { return m_tape->tape().SpeechAvailable(); };
+    console.enableTape = [this](bool on) { m_tape->tape().setGroupEnabled(on); };
     console.panelWindow = m_panel.get();
     console.optionsDialog = m_optionsDialog.get();
     console.prompts = m_services.prompts;
     m_console->setServices(console);
+    // The tape's 「送り」/「戻し」 rows step the display the same way.
+    tape.setStepper([this](int direction) { m_routeOp->step(direction > 0 ? 1 : 0); });
+    tape.InitSpeech();
 }
 
 void Simulator::start() {
@@ -118,7 +156,10 @@ bool Simulator::shutdown() {
         return true;
     if (!prompts().askYesNo(m_console.get(), exitTitle(), exitQuestion()))
         return false;
+    m_panel->ChimeiCtl()->SetChimei(QString());
     m_panel->DeleteRgn();
+    mdlSndAPI::CloseAllSounds();
+    m_tape->tape().ReleaseSpeech();
     m_ended = true;
     m_panel->hide();
     m_optionsDialog->hide();

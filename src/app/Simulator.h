@@ -23,6 +23,8 @@ class RouteOperation;
 class SoundPort;
 class AnnouncementPort;
 class LampTestWait;
+class SpeechEngine;
+class TapeGroup;
 
 struct SimulatorServices {
     Prompts *prompts = nullptr;        // message boxes (the real ones when null)
@@ -35,6 +37,8 @@ struct SimulatorServices {
     SoundPort *sound = nullptr;                // no sound player yet when null
     AnnouncementPort *announcements = nullptr; // no announcement list yet when null
     LampTestWait *lampTestWait = nullptr;      // a local loop without user input
+    // The speech engine of the tape; the built-in Japanese voice when empty.
+    std::function<std::unique_ptr<SpeechEngine>()> speechEngine;
 };
 
 class Simulator : public QObject {
@@ -59,6 +63,7 @@ public:
     RouteState &route() { return m_route; }
     bool ended() const { return m_ended; }
     RouteOperation *routeOperation() const { return m_routeOp.get(); }
+    TapeGroup *tapeGroup() const { return m_tape; }
 
     static QString exitQuestion() { return QStringLiteral("ミルトアを終了しますか？"); }
     static QString exitTitle() { return QStringLiteral("ミルトアの終了確認"); }
@@ -75,7 +80,10 @@ private:
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;
     std::unique_ptr<frmCtl> m_console;
+    TapeGroup *m_tape = nullptr; // a child of the console
     std::unique_ptr<BoardView> m_board;
+    std::unique_ptr<SoundPort> m_sound;
+    std::unique_ptr<AnnouncementPort> m_announcements;
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;
     bool m_ended = false;

@@ -1,0 +1,3 @@
+target_sources(mtgui PRIVATE
+  SoundPorts.h SoundPorts.cpp
+)
