@@ -6,7 +6,10 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "panel/Form1.h"
+#include "reslib/ByteString.h"
 #include "route/LampTestWaitLoop.h"
+#include "sound/SpeechEngine.h"
+#include "sound/TapeGroup.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -18,10 +21,28 @@ class TestRouteWiring : public QObject {
 private slots:
     void resetAndStepThroughTheProgram();
     void boardThroughAResetAndTheClear();
+    void tapeStepsTheDisplay();
     void lampTestWaitServesNoInput();
 };
 
 namespace {
+class QuietEngine : public SpeechEngine {
+public:
+    explicit QuietEngine(QStringList *log) : m_log(log) {}
+    bool speak(const QString &text) override {
+        *m_log << text;
+        return true;
+    }
+    void stop() override {}
+    qint32 status() const override { return kIdle; }
+    QStringList voices() const override { return {QStringLiteral("ja")}; }
+    VoiceSettings settings() const override { return {}; }
+    void setSettings(const VoiceSettings &) override {}
+
+private:
+    QStringList *m_log;
+};
+
 struct Program {
     RecordingSound sound;
     RecordingAnnouncements announcements;
@@ -30,7 +51,9 @@ struct Program {
     QTemporaryDir dir;
     std::unique_ptr<Simulator> sim;
 
-    Program() {
+    QStringList spoken;
+
+    explicit Program(bool realTape = false) {
         SimulatorServices s;
         s.prompts = &prompts;
         s.modelNumber = QStringLiteral("X");
@@ -38,7 +61,13 @@ struct Program {
         s.endProgram = [] {};
         s.today = [] { return QDate(2026, 12, 20); };
         s.sound = &sound;
-        s.announcements = &announcements;
+        if (realTape) {
+            s.speechEngine = [this] {
+                return std::unique_ptr<SpeechEngine>(std::make_unique<QuietEngine>(&spoken));
+            };
+        } else {
+            s.announcements = &announcements;
+        }
         s.lampTestWait = &wait;
         sim = std::make_unique<Simulator>(s);
         sim->start();
@@ -159,6 +188,45 @@ void TestRouteWiring::boardThroughAResetAndTheClear() {
     p.click("Check1");
     p.click("Check1");
     QVERIFY(!board->Timer1()->isActive());
+}
+
+void TestRouteWiring::tapeStepsTheDisplay() {
+    Program p(true);
+    p.sim->options().BroadcastDataFolder = p.dir.path();
+    {
+        QList<FareRow> rows(3);
+        for (int r = 0; r < 3; ++r)
+            rows[r].Fares[0] = static_cast<qint16>(100 * (r + 1));
+        QFile f(p.dir.filePath("5.hy3"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(DataIo::encodeFareFile(rows));
+        QFile list(p.dir.filePath("5tp.csv"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(Cp932::encode(QStringLiteral("発車します。,0,0\r\n次は二番目です。,1,0\r\n")));
+    }
+    TapeGroup *tape = p.sim->tapeGroup();
+    QVERIFY(tape);
+    QCOMPARE(tape->parentWidget(), p.sim->console());
+    QVERIFY(tape->tape().SpeechAvailable());
+    p.click("CommandButton1_10");
+    p.click("CommandButton1_5");
+    p.click("Command1_1");
+    QVERIFY(p.prompts.texts.isEmpty());
+    QCOMPARE(tape->tape().list().rowCount, 2);
+    QVERIFY(tape->nextButton()->isEnabled());
+    QTest::mouseClick(tape->nextButton(), Qt::LeftButton);
+    QCOMPARE(p.sim->route().CurrentRow, qint16(1)); // the first row asks no step
+    QTest::mouseClick(tape->nextButton(), Qt::LeftButton);
+    QCOMPARE(p.sim->route().CurrentRow, qint16(2));
+    QCOMPARE(p.sim->panel()->Degit(1)->Value().toInt(), 200);
+    QTest::mouseClick(tape->backButton(), Qt::LeftButton);
+    QCOMPARE(p.sim->route().CurrentRow, qint16(2)); // back to row 1 of the list: no step
+
+    // The display clear switches the group, its release brings it back.
+    p.click("Check1");
+    QVERIFY(!tape->isEnabled());
+    p.click("Check1");
+    QVERIFY(tape->isEnabled());
 }
 
 void TestRouteWiring::lampTestWaitServesNoInput() {
