@@ -80,6 +80,7 @@ void frmCtl::buildGroups() {
         pal.setColor(QPalette::WindowText, QColor(255, 255, 192));
         pal.setColor(QPalette::ButtonText, QColor(255, 255, 192));
         pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 160));
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 160));
         pal.setColor(QPalette::Base, Qt::white);
         pal.setColor(QPalette::Text, Qt::black);
         m_lateNight->setPalette(pal);
