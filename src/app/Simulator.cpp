@@ -135,6 +135,10 @@ void Simulator::connectRoute() {
 }
 
 void Simulator::start() {
+    // No sound channel of an earlier run stays open; the fare cells start at 0.
+    mdlSndAPI::CloseAllSounds();
+    for (int k = 1; k <= 12; ++k)
+        m_panel->Degit(k)->setValue(qint16(0));
     InitPanelDefaults();
 
     m_console->show();

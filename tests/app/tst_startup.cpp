@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 #include "console/frmCtl.h"
+#include "controls/K_Degit.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "reslib/Prompts.h"
@@ -116,6 +117,8 @@ void TestStartup::defaults() {
     QCOMPARE(o.DigitLitColor, RGB(248, 210, 114));
     QCOMPARE(o.DigitLitColor, Colour(0x72D2F8));
     QCOMPARE(o.TicketFixedDate, QStringLiteral("2026/12/20"));
+    for (int k = 1; k <= 12; ++k)
+        QCOMPARE(f.sim->panel()->Degit(k)->Value(), QVariant(qint16(0)));
     QCOMPARE(f.sim->route().CurrentRow, qint16(1));
     QCOMPARE(f.sim->route().RowCount, qint16(0));
     QVERIFY(f.sim->optionsDialog()->customColours() == CustomColours{});
