@@ -80,13 +80,3 @@ void BM_Scroll20(benchmark::State &state) {
 }
 BENCHMARK(BM_Scroll20)->ArgName("speed")->Arg(5)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
-
-int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    int qargc = 1;
-    QApplication app(qargc, argv);
-    installFontSubstitutions();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

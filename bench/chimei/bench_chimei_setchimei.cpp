@@ -40,13 +40,3 @@ BENCHMARK(BM_SetChimei)
     ->Args({20, 0})
     ->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    int qargc = 1;
-    QApplication app(qargc, argv);
-    installFontSubstitutions();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -61,11 +61,3 @@ BENCHMARK(BM_TwelveCells_Uncached);
 BENCHMARK(BM_DisplayText);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,13 +70,3 @@ void BM_StepForwardAndBack(benchmark::State &state) {
 BENCHMARK(BM_StepForwardAndBack);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    int qargc = 1;
-    QApplication app(qargc, argv);
-    installFontSubstitutions();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
