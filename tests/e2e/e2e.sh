@@ -49,6 +49,42 @@ read -r x y w h < <(geometry "$console")
 [ $((x + w)) -eq 1280 ] && [ $((y + h)) -eq 800 ] || fail "console at $x,$y"
 echo "ok: placement"
 
+# Pixels of the screen near a colour, in a rectangle: x y w h r g b.
+count_colour() {
+    import -window root -crop "${3}x${4}+${1}+${2}" "$work/crop.png"
+    convert "$work/crop.png" -fuzz 12% -fill white -opaque "rgb($5,$6,$7)" \
+        -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+click() { # x y, relative to the console
+    xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
+    sleep 0.3
+}
+
+# Route 1 from section 1 on the keypad, then リセット: the lamp test lights
+# every segment for three seconds, then the first stop stands on the strip.
+read -r cx cy _ _ < <(geometry "$console")
+click 68 130   # 系統
+click 38 104   # 1
+click 98 130   # 区間
+click 38 104   # 1
+click 68 160   # リセット
+sleep 1
+lit=$(count_colour 88 120 376 84 248 210 114)
+[ "$lit" -gt 3000 ] || fail "lamp test: only $lit lit pixels in the fare cells"; echo "lamp test: $lit lit pixels"
+sleep 3
+lit=$(count_colour 88 120 376 84 248 210 114)
+[ "$lit" -lt 400 ] || fail "first stop: $lit lit pixels, the fares there are all 0"
+dots=$(count_colour 80 18 432 56 255 192 128)
+[ "$dots" -gt 200 ] || fail "first stop: the stop name shows only $dots dots"
+echo "ok: reset with the lamp test"
+
+# データ送り three times: fares appear.
+for _ in 1 2 3; do click 205 54; done
+sleep 0.5
+lit=$(count_colour 88 120 376 84 248 210 114)
+[ "$lit" -gt 200 ] || fail "after three steps only $lit lit pixels"
+echo "ok: stepping shows fares"
+
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"
     box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
