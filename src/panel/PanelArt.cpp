@@ -24,8 +24,10 @@ const QColor UnlitSegment(58, 58, 60);
 const QColor Lettering(236, 236, 236);
 const QColor Caption(210, 212, 216);
 
+// The frame around the stop-name window; the grid below shares its right edge.
+constexpr QRect StripFrame = Strip.adjusted(-3, -3, 3, 3);
 constexpr int GridLeft = 14;
-constexpr int GridRight = 512;
+constexpr int GridRight = StripFrame.left() + StripFrame.width();
 constexpr int HeaderRight = 88; // the left column with 整理券／運賃
 constexpr int UnitLeft = 462;   // the right column with 円
 
@@ -92,13 +94,12 @@ void frame(QPainter &p, const QRectF &r, const QColor &fill, const QColor &edge,
 }
 
 void paintTop(QPainter &p) {
-    // "次は" plate and the stop-name window.
-    frame(p, QRectF(GridLeft, 14, Strip.left() - 4 - GridLeft, Strip.height() + 8), PanelShadow,
-          PanelEdge, 3);
-    text(p, QRectF(GridLeft, 14, Strip.left() - 4 - GridLeft, Strip.height() + 8),
-         QStringLiteral("次は"), 24, Lettering, true);
-    frame(p, QRectF(Strip.left() - 3, Strip.top() - 3, Strip.width() + 6, Strip.height() + 6),
-          PanelShadow, PanelEdge, 3);
+    // "次は" plate and the stop-name window, top and bottom edges in line.
+    const QRectF plate(GridLeft, StripFrame.top(), StripFrame.left() - 3 - GridLeft,
+                       StripFrame.height());
+    frame(p, plate, PanelShadow, PanelEdge, 3);
+    text(p, plate, QStringLiteral("次は"), 24, Lettering, true);
+    frame(p, QRectF(StripFrame), PanelShadow, PanelEdge, 3);
     p.fillRect(Strip, QColor(64, 64, 64));
 }
 

@@ -140,6 +140,20 @@ void TestBoard::artworkSizeAndScale() {
     const QImage surface = board.surface();
     QCOMPARE(QColor(surface.pixel(528, 140)), Form1::backgroundColour());
     QCOMPARE(surface.pixel(527, 140), one.pixel(527, 140));
+    // The boxes line up: the grid's sides with the "次は" plate and the strip's
+    // frame, the plate's top and bottom with the frame's.
+    const QRgb panel = one.pixel(8, 90);
+    auto firstDrawn = [&](QPoint from, QPoint step) {
+        QPoint at = from;
+        while (one.pixel(at) == panel)
+            at += step;
+        return at;
+    };
+    const int plateX = 40, stripX = 300, topY = 45, gridY = 140;
+    QCOMPARE(firstDrawn({8, topY}, {1, 0}).x(), firstDrawn({8, gridY}, {1, 0}).x());
+    QCOMPARE(firstDrawn({520, topY}, {-1, 0}).x(), firstDrawn({520, gridY}, {-1, 0}).x());
+    QCOMPARE(firstDrawn({plateX, 8}, {0, 1}).y(), firstDrawn({stripX, 8}, {0, 1}).y());
+    QCOMPARE(firstDrawn({plateX, 90}, {0, -1}).y(), firstDrawn({stripX, 90}, {0, -1}).y());
     // Every ticket strip and cell lies on the dark grid, not on the grey.
     for (int k = 1; k <= 12; ++k) {
         for (const QRect &r : {PanelLayout::labelRect(k), PanelLayout::cellRect(k)}) {
