@@ -5,6 +5,7 @@
 
 #include "options/Options.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -37,7 +38,10 @@ QListWidget *makeDigitList(QWidget *parent, const QString &name, const QRect &pl
     list->setGeometry(place);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->verticalScrollBar()->setFixedWidth(10);
+    // The scroll bar keeps the standard look and its full width: on the
+    // frame's black palette its arrows would vanish, and a narrower bar
+    // leaves a black strip beside it.
+    list->verticalScrollBar()->setPalette(QApplication::palette());
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setCurrentRow(-1);
     list->clearSelection();

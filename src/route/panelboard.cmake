@@ -1,3 +1,4 @@
 target_sources(mtgui PRIVATE
   PanelBoard.h PanelBoard.cpp
+  LampTestWaitLoop.h LampTestWaitLoop.cpp
 )

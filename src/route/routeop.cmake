@@ -2,5 +2,4 @@ target_sources(mtcore PRIVATE
   RouteRules.h RouteRules.cpp
   RoutePorts.h
   RouteOperation.h RouteOperation.cpp
-  LampTestWaitLoop.h LampTestWaitLoop.cpp
 )

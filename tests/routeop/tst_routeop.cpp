@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +17,7 @@ class TestRouteOp : public QObject {
     Q_OBJECT
 private slots:
     void startState();
+    void digitListLook();
     void keypadThroughKeys();
     void listSounds();
     void frameDoubleClick();
@@ -105,6 +107,36 @@ void TestRouteOp::startState() {
     QCOMPARE(c->frontEntryFrame(), 1);
     QCOMPARE(c->entryFrame(0)->geometry(), QRect(2, -4, 133, 175));
     QCOMPARE(c->entryFrame(1)->geometry(), QRect(2, -4, 133, 175));
+}
+
+void TestRouteOp::digitListLook() {
+    // Each one-line list shows its digit beside a scroll bar whose arrows
+    // can be seen, with no black strip left beside the bar.
+    RouteFixture f;
+    frmCtl *c = f.console.get();
+    c->sendEntryFrameBehind(1);
+    c->show();
+    QVERIFY(QTest::qWaitForWindowExposed(c));
+    for (const char *name : {"List2_0", "List3_2"}) {
+        auto *list = c->findChild<QListWidget *>(name);
+        const QImage image = list->grab().toImage();
+        QScrollBar *bar = list->verticalScrollBar();
+        const QRect barRect(bar->mapTo(list, QPoint(0, 0)), bar->size());
+        // The bar reaches the list's inner right edge.
+        QCOMPARE(barRect.right(), list->width() - 1 - list->frameWidth());
+        int dark = 0;
+        for (int y = barRect.top(); y <= barRect.bottom(); ++y)
+            for (int x = barRect.left() + 1; x < barRect.right(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() < 160)
+                    ++dark;
+        QVERIFY2(dark > 0, name); // the arrows
+        for (int x = list->frameWidth(); x < list->width() - list->frameWidth(); ++x) {
+            bool allBlack = true;
+            for (int y = list->frameWidth(); y < list->height() - list->frameWidth(); ++y)
+                allBlack = allBlack && QColor(image.pixel(x, y)).lightness() < 40;
+            QVERIFY2(!allBlack, qPrintable(QStringLiteral("%1 column %2").arg(name).arg(x)));
+        }
+    }
 }
 
 void TestRouteOp::keypadThroughKeys() {

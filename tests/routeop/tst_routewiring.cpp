@@ -11,6 +11,7 @@
 #include "sound/SpeechEngine.h"
 #include "sound/TapeGroup.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
@@ -247,6 +248,14 @@ void TestRouteWiring::lampTestWaitServesNoInput() {
     wait.wait(150);
     QVERIFY(elapsed.elapsed() >= 140);
     QCOMPARE(timerRuns, 1);
+
+    // A close request (the window system's, or one made from code) waits
+    // until the wait is over and the handler that waited has returned.
+    QTimer::singleShot(10, [&] { QCoreApplication::postEvent(&w, new QCloseEvent); });
+    QTimer::singleShot(20, [&] { w.close(); });
+    wait.wait(100);
+    QVERIFY(w.isVisible());
+    QTRY_VERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestRouteWiring)
