@@ -54,6 +54,16 @@ const char *const kVoiceDataFolders[] = {"/usr/lib/x86_64-linux-gnu/espeak-ng-da
                                          "/usr/lib/aarch64-linux-gnu/espeak-ng-data",
                                          "/usr/share/espeak-ng-data", "/usr/lib/espeak-ng-data"};
 
+// The Japanese voice, plain or with one of espeak-ng's variants ("ja+f3");
+// anything else (a hand-edited or stale settings file) reads as "ja", since
+// espeak-ng refuses an unknown voice and nothing would be heard.
+QString japaneseVoice(const QString &voice) {
+    if (voice == QLatin1String("ja") ||
+        (voice.startsWith(QLatin1String("ja+")) && voice.size() > 3))
+        return voice;
+    return QStringLiteral("ja");
+}
+
 QString defaultSettingsFile() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("MT-12"),
                      QStringLiteral("speech"))
@@ -100,8 +110,8 @@ struct JapaneseSpeechEngine::Worker {
             l.unlock();
             const bool ok = say(job);
             l.lock();
-            if (!ok)
-                failed = true;
+            if (!ok && job.generation == generation.load())
+                failed = true; // a stopped announcement tells nothing
             busy = false;
             idle.notify_all();
         }
@@ -145,8 +155,7 @@ JapaneseSpeechEngine::JapaneseSpeechEngine(Audio::Mixer &mixer, const QString &s
     v.speed = std::clamp(s.value(QStringLiteral("speed"), v.speed).toInt(), 80, 400);
     v.pitch = std::clamp(s.value(QStringLiteral("pitch"), v.pitch).toInt(), 0, 100);
     v.volume = std::clamp(s.value(QStringLiteral("volume"), v.volume).toInt(), 0, 200);
-    if (!v.voice.startsWith(QLatin1String("ja")))
-        v.voice = QStringLiteral("ja");
+    v.voice = japaneseVoice(v.voice);
     m->current = v;
     m->thread = std::thread([w = m.get()] { w->run(); });
 }
@@ -189,6 +198,9 @@ bool JapaneseSpeechEngine::speak(const QString &text) {
     {
         std::lock_guard<std::mutex> l(m->lock);
         m->ticket = m->mixer.play(Audio::Mixer::kSpeechSlot, source);
+        // The error status tells of the announcement that failed; a new one
+        // starts afresh, or one fault would cut off every later announcement.
+        m->failed = false;
         m->jobs.push_back({text, m->current, source, m->generation.load()});
     }
     m->wake.notify_all();
@@ -241,8 +253,7 @@ void JapaneseSpeechEngine::setSettings(const VoiceSettings &settings) {
     v.speed = std::clamp(v.speed, 80, 400);
     v.pitch = std::clamp(v.pitch, 0, 100);
     v.volume = std::clamp(v.volume, 0, 200);
-    if (!v.voice.startsWith(QLatin1String("ja")))
-        v.voice = QStringLiteral("ja");
+    v.voice = japaneseVoice(v.voice);
     {
         std::lock_guard<std::mutex> l(m->lock);
         m->current = v;

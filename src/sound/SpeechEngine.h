@@ -34,7 +34,8 @@ public:
     // Cuts off what is being spoken (and what waits to be spoken).
     virtual void stop() = 0;
     // kSpeaking while an announcement sounds or is being prepared, kError
-    // after the voice or dictionary failed to load, else kIdle.
+    // when the last announcement failed (the voice or the dictionary did not
+    // load), else kIdle.
     virtual qint32 status() const = 0;
 
     virtual QStringList voices() const = 0;

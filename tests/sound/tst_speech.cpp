@@ -25,6 +25,7 @@ private slots:
     void emptyTextSpeaksNothing();
     void withoutSoundCardNothingWaits();
     void settingsAreKeptInTheEnginesOwnFile();
+    void unknownVoiceInTheFileStillSpeaks();
 
 private:
     QTemporaryDir m_dir;
@@ -166,6 +167,32 @@ void TestSpeech::settingsAreKeptInTheEnginesOwnFile() {
     QCOMPARE(v.speed, 400);
     QCOMPARE(v.pitch, 70);
     QCOMPARE(v.volume, 80);
+}
+
+void TestSpeech::unknownVoiceInTheFileStillSpeaks() {
+    // A voice espeak-ng does not know (a stale or hand-edited file) would
+    // leave every announcement silent and the engine reporting an error.
+    const QString file = m_dir.filePath("stale.ini");
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue(QStringLiteral("voice"), QStringLiteral("jaxx"));
+    }
+    Mixer mixer;
+    OfflineOutput out(mixer);
+    JapaneseSpeechEngine engine(mixer, file);
+    QCOMPARE(engine.settings().voice, QStringLiteral("ja"));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(engine.speak(QStringLiteral("発車します")));
+        QCOMPARE(engine.status(), SpeechEngine::kSpeaking);
+        engine.waitIdle();
+        out.clearCaptured();
+        out.render(kRate * 3);
+        double energy = 0;
+        for (float v : out.captured())
+            energy += double(v) * v;
+        QVERIFY2(energy > 1.0, "the announcement was not heard");
+        QCOMPARE(engine.status(), SpeechEngine::kIdle);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSpeech)
