@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 Simulator::Simulator(SimulatorServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services)) {
@@ -146,13 +147,31 @@ void Simulator::start() {
 
     const QRect screen = m_services.screenRect ? m_services.screenRect() : QRect(0, 0, 1024, 768);
     m_panel->move(screen.topLeft());
-    const QSize outer = m_console->frameGeometry().size();
-    m_console->move(screen.left() + screen.width() - outer.width(),
-                    screen.top() + screen.height() - outer.height());
+    placeConsole();
+    // Under a window manager the frame arrives some time after show(), with
+    // no event to tell: look for it for a few seconds and place the console
+    // again once its outer size is known.
+    auto *timer = new QTimer(this);
+    timer->setInterval(50);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        const bool framed = m_console->frameGeometry().size() != m_console->size();
+        if (framed)
+            placeConsole();
+        if (framed || ++m_placementChecks >= 60)
+            timer->deleteLater();
+    });
+    timer->start();
 
     m_panel->applyRegion();
     m_panel->show();
     m_panel->update();
+}
+
+void Simulator::placeConsole() {
+    const QRect screen = m_services.screenRect ? m_services.screenRect() : QRect(0, 0, 1024, 768);
+    const QSize outer = m_console->frameGeometry().size();
+    m_console->move(screen.left() + screen.width() - outer.width(),
+                    screen.top() + screen.height() - outer.height());
 }
 
 bool Simulator::shutdown() {

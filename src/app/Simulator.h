@@ -69,6 +69,9 @@ public:
     static QString exitTitle() { return QStringLiteral("ミルトアの終了確認"); }
 
 private:
+    // The console's outer bottom right on the screen's; the outer size is
+    // known only once a window manager has framed the window.
+    void placeConsole();
     void InitPanelDefaults();
     void connectRoute();
     Prompts &prompts() const;
@@ -87,8 +90,9 @@ private:
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;
     bool m_ended = false;
+    int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console
-    static constexpr QPoint BacklightPosition{140, 124};
+    static constexpr QPoint BacklightPosition{245, 24};
 };
 
 // The services of a real run: message boxes, the primary screen, the

@@ -65,12 +65,12 @@ void frmCtl::buildGroups() {
     // Frame6: the scroll bars and the late-night box.
     m_frame6 = new QFrame(this);
     m_frame6->setObjectName(QStringLiteral("Frame6"));
-    m_frame6->setGeometry(249, 89, 102, 56);
+    m_frame6->setGeometry(249, 72, 102, 72);
     m_frame6->setFrameShape(QFrame::Box);
     paintBlack(m_frame6);
     m_lateNight = new QCheckBox(QStringLiteral("深夜料金"), m_frame6);
     m_lateNight->setObjectName(QStringLiteral("Check2"));
-    m_lateNight->setGeometry(3, 36, 96, 17);
+    m_lateNight->setGeometry(3, 52, 96, 17);
     {
         // A button's surface is its Button role.
         QPalette pal = m_lateNight->palette();
@@ -100,7 +100,7 @@ void frmCtl::setTapeGroup(QWidget *tapeGroup) {
     if (!m_tape)
         return;
     m_tape->setParent(this);
-    m_tape->move(240, 2);
+    m_tape->move(139, 84); // the group's place on the console
     m_tape->show();
 }
 

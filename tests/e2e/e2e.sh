@@ -2,12 +2,15 @@
 # Starts the real program on a virtual screen of 1280 x 800 and checks what a
 # user sees: the board at the top left, the console at the bottom right, the
 # exit question answered No (still running) and Yes (ended).
+# With a fourth argument "wm" the screen has a window manager (openbox), the
+# console's frame must end on the screen's corner, and the route steps are
+# left out.
 set -euo pipefail
-program=$1 xclose=$2 data=$3
+program=$1 xclose=$2 data=$3 mode=${4:-plain}
 
 work=$(mktemp -d)
-trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-app_pid= xvfb_pid=
+trap 'kill $app_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+app_pid= xvfb_pid= wm_pid=
 
 exec 3<> "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -19,6 +22,11 @@ for _ in $(seq 50); do
 done
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+if [ "$mode" = wm ]; then
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 0.5
+fi
 
 fail() { echo "FAIL: $*"; exit 1; }
 wait_window() { # title -> window id
@@ -41,13 +49,18 @@ app_pid=$!
 
 board=$(wait_window 'ミルトア - 型番:MT-12') || fail "the board window did not appear"
 console=$(wait_window '集中操作盤') || fail "the console did not appear"
-sleep 0.5
+sleep 1.5
 read -r x y w h < <(geometry "$board")
 [ "$x $y $w $h" = "0 0 529 282" ] || fail "board at $x,$y size ${w}x$h"
 read -r x y w h < <(geometry "$console")
 [ "$w $h" = "353 173" ] || fail "console size ${w}x$h"
-[ $((x + w)) -eq 1280 ] && [ $((y + h)) -eq 800 ] || fail "console at $x,$y"
-echo "ok: placement"
+# The frame a window manager adds: left, right, top, bottom.
+read -r _ right _ bottom < <(xprop -id "$console" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.*= *//p' | tr -d ',' | grep . || echo "0 0 0 0")
+[ $((x + w + right)) -eq 1280 ] && [ $((y + h + bottom)) -eq 800 ] ||
+    fail "console at $x,$y with frame extents right $right bottom $bottom"
+[ "$mode" != wm ] || [ "$bottom" -gt 0 ] || fail "the window manager gave the console no frame"
+echo "ok: placement ($mode)"
 
 # Pixels of the screen near a colour, in a rectangle: x y w h r g b.
 count_colour() {
@@ -60,6 +73,7 @@ click() { # x y, relative to the console
     sleep 0.3
 }
 
+if [ "$mode" != wm ]; then
 # Route 1 from section 1 on the keypad, then リセット: the lamp test lights
 # every segment for three seconds, then the first stop stands on the strip.
 read -r cx cy _ _ < <(geometry "$console")
@@ -84,6 +98,7 @@ sleep 0.5
 lit=$(count_colour 88 120 376 84 248 210 114)
 [ "$lit" -gt 200 ] || fail "after three steps only $lit lit pixels"
 echo "ok: stepping shows fares"
+fi
 
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"
