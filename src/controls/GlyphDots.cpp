@@ -12,6 +12,9 @@
 namespace {
 // Japanese faces design their glyphs in an em box whose baseline lies 0.88 em
 // below its top; the fonts' own ascents differ (IPA 17 px, Noto 22 px at 19 px).
+// The baseline is taken on the whole pixel above (16 at 19 px, as the system
+// Gothic places it): rounded to the nearest, 17, the bottom row of many kanji (別, 競,
+// 央 ...) would fall below the 18-row raster and be lost.
 constexpr double kEmBaseline = 0.88;
 } // namespace
 
@@ -48,7 +51,7 @@ QImage renderGlyphRaster(const GlyphKey &key) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(font);
     p.setPen(Qt::black);
-    const double baseline = key.top + std::round(kEmBaseline * key.pixelSize);
+    const double baseline = key.top + std::floor(kEmBaseline * key.pixelSize);
     p.drawText(QPointF(0, baseline), key.text);
     return raster;
 }

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <bit>
+
 class TestChimeiLayout : public QObject {
     Q_OBJECT
 private slots:
@@ -20,6 +22,8 @@ private slots:
     void prefixFaces();
     void glyphSampling();
     void facesDiffer();
+    void tallGlyphsKeepTheirBottomRow_data();
+    void tallGlyphsKeepTheirBottomRow();
 };
 
 using Positions = QList<int>;
@@ -212,6 +216,28 @@ void TestChimeiLayout::facesDiffer() {
     const GlyphDots bold = sampleGlyph({u"駅"_qs, GlyphFace::Gothic, true, 19, 0});
     QVERIFY(gothic != mincho);
     QVERIFY(bold.count() > gothic.count());
+}
+
+void TestChimeiLayout::tallGlyphsKeepTheirBottomRow_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("mincho");
+    QTest::newRow("別 Gothic") << u"別"_qs << false;
+    QTest::newRow("競 Gothic") << u"競"_qs << false;
+    QTest::newRow("央 Mincho") << u"央"_qs << true;
+    QTest::newRow("国 Gothic") << u"国"_qs << false;
+}
+
+void TestChimeiLayout::tallGlyphsKeepTheirBottomRow() {
+    // Printed one row higher, the raster loses the glyph's row 0 and gains what
+    // would lie in row 18 at the normal place. The counts agree only when
+    // nothing of the glyph falls below the raster.
+    QFETCH(QString, text);
+    QFETCH(bool, mincho);
+    const GlyphFace face = mincho ? GlyphFace::Mincho : GlyphFace::Gothic;
+    const GlyphDots atTop = sampleGlyph({text, face, false, 19, 0});
+    const GlyphDots higher = sampleGlyph({text, face, false, 19, -1});
+    QVERIFY(atTop.count() > 40);
+    QCOMPARE(higher.count(), atTop.count() - std::popcount(atTop.rows[0]));
 }
 
 QTEST_MAIN(TestChimeiLayout)
