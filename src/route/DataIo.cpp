@@ -93,7 +93,9 @@ qint16 readRowCount(QIODevice &device) {
 
 QList<FareRow> readRows(QIODevice &device, int count) {
     QList<FareRow> rows;
-    rows.reserve(qMin(count, 4096));
+    // Never more rows than the bytes left can hold.
+    rows.reserve(
+        static_cast<qsizetype>(qMin<qint64>(count, device.bytesAvailable() / RowFixedBytes)));
     for (int r = 0; r < count; ++r) {
         FareRow row;
         const quint16 nameLength = readLe<quint16>(device);
