@@ -203,8 +203,7 @@ void TestKDegit::everyStyleAndSizeLightsAnEight() {
             // the right cell.
             const int cw = Degit::geometry(size).cellWidth;
             const QImage right = d.grab().toImage().copy(cw, 0, cw, d.height());
-            QVERIFY2(!hasColour(right, toQColor(d.BaseForeColor()).rgb()),
-                     qPrintable(where));
+            QVERIFY2(!hasColour(right, toQColor(d.BaseForeColor()).rgb()), qPrintable(where));
         }
     }
 }
