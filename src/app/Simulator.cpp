@@ -91,16 +91,7 @@ void Simulator::connectRoute() {
     KTape &tape = m_tape->tape();
     if (m_services.speechEngine)
         tape.setEngineFactory(m_services.speechEngine);
-    tape.setSettingsSource([this] {
-        const PreBroadcastSoundOptions &o = m_options.PreBroadcastSound;
-        PreBroadcastSound s;
-        s.rule = o.Rule == PreBroadcastRule::ByFlag ? PreBroadcastSound::Rule::ByFlag
-                                                    : PreBroadcastSound::Rule::Always;
-        s.sync = o.Sync;
-        s.alwaysFile = o.AlwaysFile;
-        s.flagFiles = o.FlagFiles;
-        return s;
-    });
+    tape.setSettingsSource([this] { return m_options.PreBroadcastSound; });
     m_sound = std::make_unique<SndApiSoundPort>();
     m_announcements = std::make_unique<TapeAnnouncementPort>(tape);
     SoundPort *sound = m_services.sound ? m_services.sound : m_sound.get();
@@ -145,8 +136,7 @@ void Simulator::start() {
     m_console->show();
     m_console->raise();
 
-    const QRect screen = m_services.screenRect ? m_services.screenRect() : QRect(0, 0, 1024, 768);
-    m_panel->move(screen.topLeft());
+    m_panel->move(screenRect().topLeft());
     placeConsole();
     // Under a window manager the frame arrives some time after show(), with
     // no event to tell: look for it for a few seconds and place the console
@@ -167,8 +157,12 @@ void Simulator::start() {
     m_panel->update();
 }
 
+QRect Simulator::screenRect() const {
+    return m_services.screenRect ? m_services.screenRect() : QRect(0, 0, 1024, 768);
+}
+
 void Simulator::placeConsole() {
-    const QRect screen = m_services.screenRect ? m_services.screenRect() : QRect(0, 0, 1024, 768);
+    const QRect screen = screenRect();
     const QSize outer = m_console->frameGeometry().size();
     m_console->move(screen.left() + screen.width() - outer.width(),
                     screen.top() + screen.height() - outer.height());

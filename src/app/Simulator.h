@@ -33,10 +33,11 @@ struct SimulatorServices {
     std::function<QRect()> screenRect; // the screen's rectangle
     std::function<void()> endProgram;  // ends the program at once
     std::function<QDate()> today;      // the clock's date
-    // Services of the route operation; the real ones when null.
-    SoundPort *sound = nullptr;                // no sound player yet when null
-    AnnouncementPort *announcements = nullptr; // no announcement list yet when null
-    LampTestWait *lampTestWait = nullptr;      // a local loop without user input
+    // Services of the route operation; the real ones when null (the sound
+    // player, the tape's list loader, a local loop without user input).
+    SoundPort *sound = nullptr;
+    AnnouncementPort *announcements = nullptr;
+    LampTestWait *lampTestWait = nullptr;
     // The speech engine of the tape; the built-in Japanese voice when empty.
     std::function<std::unique_ptr<SpeechEngine>()> speechEngine;
 };
@@ -72,6 +73,7 @@ private:
     // The console's outer bottom right on the screen's; the outer size is
     // known only once a window manager has framed the window.
     void placeConsole();
+    QRect screenRect() const;
     void InitPanelDefaults();
     void connectRoute();
     Prompts &prompts() const;

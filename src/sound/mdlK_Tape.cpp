@@ -66,18 +66,18 @@ void KTape::LoadAnnouncementList(const QString &folder, const QString &route) {
     emit stateChanged();
 }
 
-QString KTape::flagFile(const PreBroadcastSound &s, qint16 flag) const {
-    return flag >= 1 && flag <= 3 ? s.flagFiles[size_t(flag - 1)] : QString();
+QString KTape::flagFile(const PreBroadcastSoundOptions &s, qint16 flag) const {
+    return flag >= 1 && flag <= 3 ? s.FlagFiles[size_t(flag - 1)] : QString();
 }
 
-void KTape::step(int direction, const PreBroadcastSound &s, const QString &file,
+void KTape::step(int direction, const PreBroadcastSoundOptions &s, const QString &file,
                  const QString &suffix) {
     try {
         if (!file.isEmpty()) {
             if (m_player)
-                m_player(file, suffix, s.sync ? 1 : 0, 0);
+                m_player(file, suffix, s.Sync ? 1 : 0, 0);
             else
-                mdlSndAPI::PlaySoundFile(file, suffix, s.sync ? 1 : 0, 0);
+                mdlSndAPI::PlaySoundFile(file, suffix, s.Sync ? 1 : 0, 0);
         }
         SpeakRow();
     } catch (...) {
@@ -95,9 +95,9 @@ void KTape::TapeForward() {
             m_stepper(+1);
         return;
     }
-    const PreBroadcastSound s = m_settings ? m_settings() : PreBroadcastSound{};
-    const QString file = s.rule == PreBroadcastSound::Rule::Always
-                             ? s.alwaysFile
+    const PreBroadcastSoundOptions s = m_settings ? m_settings() : PreBroadcastSoundOptions{};
+    const QString file = s.Rule == PreBroadcastRule::Always
+                             ? s.AlwaysFile
                              : flagFile(s, m_list.row(m_list.currentRow).SoundFlag);
     step(+1, s, file, QStringLiteral("S3"));
 }
@@ -110,7 +110,7 @@ void KTape::TapeBack() {
             m_stepper(-1);
         return;
     }
-    const PreBroadcastSound s = m_settings ? m_settings() : PreBroadcastSound{};
+    const PreBroadcastSoundOptions s = m_settings ? m_settings() : PreBroadcastSoundOptions{};
     step(-1, s, flagFile(s, m_list.row(m_list.currentRow).SoundFlag), QStringLiteral("S2"));
 }
 

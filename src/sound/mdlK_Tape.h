@@ -4,6 +4,7 @@
 // the fare-display step the row asks for). The buttons themselves live in
 // the tape group of the control panel, which mirrors the state kept here.
 
+#include "options/Options.h"
 #include "sound/AnnouncementList.h"
 #include "sound/SpeechEngine.h"
 
@@ -14,22 +15,13 @@
 #include <functional>
 #include <memory>
 
-// The options for the sound before an announcement.
-struct PreBroadcastSound {
-    enum class Rule { Always, ByFlag };
-    Rule rule = Rule::Always;
-    bool sync = true;
-    QString alwaysFile;
-    std::array<QString, 3> flagFiles; // for SoundFlag 1, 2, 3
-};
-
 class KTape : public QObject {
     Q_OBJECT
 public:
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
     using SoundPlayer =
         std::function<void(const QString &file, const QString &suffix, short sync, short delay)>;
-    using SettingsSource = std::function<PreBroadcastSound()>;
+    using SettingsSource = std::function<PreBroadcastSoundOptions()>;
     using OsName = std::function<QString()>;
     // +1: data forward, -1: data back (the fare display's steps).
     using Stepper = std::function<void(int direction)>;
@@ -68,9 +60,9 @@ signals:
     void stateChanged();
 
 private:
-    void step(int direction, const PreBroadcastSound &s, const QString &file,
+    void step(int direction, const PreBroadcastSoundOptions &s, const QString &file,
               const QString &suffix);
-    QString flagFile(const PreBroadcastSound &s, qint16 flag) const;
+    QString flagFile(const PreBroadcastSoundOptions &s, qint16 flag) const;
     bool isVista() const;
 
     EngineFactory m_factory;

@@ -56,7 +56,7 @@ private:
     QTemporaryDir m_dir;
     QStringList m_log;
     std::unique_ptr<TapeGroup> m_group;
-    PreBroadcastSound m_settings;
+    PreBroadcastSoundOptions m_settings;
     FakeEngine *m_engine = nullptr;
 };
 
@@ -72,9 +72,9 @@ void TestTape::write(const QString &name, const QByteArray &bytes) {
 
 void TestTape::init() {
     m_log.clear();
-    m_settings = PreBroadcastSound{};
-    m_settings.alwaysFile = QStringLiteral("always.wav");
-    m_settings.flagFiles = {QStringLiteral("f1.wav"), QStringLiteral("f2.wav"),
+    m_settings = PreBroadcastSoundOptions{};
+    m_settings.AlwaysFile = QStringLiteral("always.wav");
+    m_settings.FlagFiles = {QStringLiteral("f1.wav"), QStringLiteral("f2.wav"),
                             QStringLiteral("f3.mid")};
     m_group = std::make_unique<TapeGroup>();
     KTape &t = m_group->tape();
@@ -262,7 +262,7 @@ void TestTape::vistaNeverSpeaks() {
 
 void TestTape::forwardAndBack() {
     write("3tp.csv", crlf("one,1,0\ntwo,0,0\nthree,1,0\n"));
-    m_settings.rule = PreBroadcastSound::Rule::ByFlag;
+    m_settings.Rule = PreBroadcastRule::ByFlag;
     KTape &t = m_group->tape();
     t.InitSpeech();
     t.LoadAnnouncementList(m_dir.path(), "3");
@@ -322,8 +322,8 @@ void TestTape::soundChoice() {
     const QByteArray f = QByteArray::number(flag);
     write("9tp.csv", "x," + f + "\r\ny,0," + f + "\r\nz,0," + f + "\r\n");
     write("9tp.csv", "x,0," + f + "\r\ny,0," + f + "\r\nz,0," + f + "\r\n");
-    m_settings.rule = always ? PreBroadcastSound::Rule::Always : PreBroadcastSound::Rule::ByFlag;
-    m_settings.sync = sync;
+    m_settings.Rule = always ? PreBroadcastRule::Always : PreBroadcastRule::ByFlag;
+    m_settings.Sync = sync;
     KTape &t = m_group->tape();
     t.InitSpeech();
     t.LoadAnnouncementList(m_dir.path(), "9");
