@@ -1,4 +1,5 @@
 #include "controls/ChimeiCtl_DX.h"
+#include "app/Colour.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -56,7 +57,7 @@ ChimeiCtl_DX::~ChimeiCtl_DX() = default;
 
 void ChimeiCtl_DX::applyBackground() {
     QPalette pal = m_frame->palette();
-    pal.setColor(QPalette::Window, colourFromBgr(m_strip.style.backColor));
+    pal.setColor(QPalette::Window, toQColor(m_strip.style.backColor));
     m_frame->setPalette(pal);
 }
 

@@ -1,17 +1,9 @@
 #include "controls/ChimeiStrip.h"
 
+#include "app/Colour.h"
 #include "reslib/ByteString.h"
 
 #include <QPainter>
-
-QColor colourFromBgr(quint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-quint32 bgrFromColour(const QColor &colour) {
-    return static_cast<quint32>(colour.red()) | static_cast<quint32>(colour.green()) << 8 |
-           static_cast<quint32>(colour.blue()) << 16;
-}
 
 ChimeiStrip::ChimeiStrip(GlyphCache &cache)
     : m_cache(cache), m_image(kChimeiFrameWidth, Height, QImage::Format_RGB32) {
@@ -19,7 +11,7 @@ ChimeiStrip::ChimeiStrip(GlyphCache &cache)
 }
 
 void ChimeiStrip::clear() {
-    m_image.fill(colourFromBgr(style.backColor));
+    m_image.fill(toQColor(style.backColor));
 }
 
 void ChimeiStrip::setWidth(int width) {
@@ -34,7 +26,7 @@ void ChimeiStrip::drawRaster(int x, int y, const QString &text, quint32 colour) 
     const GlyphKey key{text, raster.face, raster.bold, raster.pixelSize, raster.top};
     const GlyphDots &dots = m_cache.dots(key);
     QPainter p(&m_image);
-    paintGlyphDots(p, x, y, dots, colourFromBgr(colour));
+    paintGlyphDots(p, x, y, dots, toQColor(colour));
 }
 
 void ChimeiStrip::drawDot54(int x, int y, const QString &text) {

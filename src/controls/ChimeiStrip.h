@@ -8,10 +8,6 @@
 #include <QImage>
 #include <QString>
 
-// 0x00BBGGRR, the colour form of options, properties and the settings file.
-QColor colourFromBgr(quint32 bgr);
-quint32 bgrFromColour(const QColor &colour);
-
 struct ChimeiStyle {
     quint32 backColor = 0x808080; // RGB(128, 128, 128)
     quint32 foreColor = 48895;    // RGB(255, 190, 0)

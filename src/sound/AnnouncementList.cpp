@@ -1,6 +1,7 @@
 #include "sound/AnnouncementList.h"
 
 #include "reslib/ByteString.h"
+#include "route/DataIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,24 +142,18 @@ ListLoad readAnnouncementList(const QByteArray &bytes, AnnouncementList &list) {
 }
 
 QString announcementListPath(const QString &folder, const QString &route) {
-    QString dir = folder;
-#ifndef Q_OS_WIN
-    dir.replace(u'\\', u'/');
-#endif
-    if (!dir.isEmpty() && !dir.endsWith(u'/') && !dir.endsWith(u'\\'))
-        dir += u'/';
-    // The route is a number; anything that could leave the folder is refused.
-    if (route.contains(u'/') || route.contains(u'\\') || route.contains(QLatin1String("..")))
-        return {};
-    const QString name = route + QStringLiteral("tp.csv");
-    const QString exact = dir + name;
-    if (QFileInfo(exact).isFile())
+    // The same folder and route rules as the fare data; the route is read as
+    // a number, so the name can never leave the folder.
+    const QString exact = DataIo::routeFilePath(folder, route, QStringLiteral("tp.csv"));
+    const QFileInfo info(exact);
+    if (info.isFile())
         return exact;
-    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden);
+    const QString name = info.fileName();
+    const QDir dir = info.dir();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString &e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + e;
+            return QDir::toNativeSeparators(dir.filePath(e));
     return {};
 }
 

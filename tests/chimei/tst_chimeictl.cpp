@@ -1,3 +1,4 @@
+#include "app/Colour.h"
 #include "app/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/ChimeiLayout.h"
@@ -14,7 +15,7 @@ constexpr quint32 kBack = 0x404040, kFore = 0x80C0FF, kTsugi = 7977471;
 // that every dot is a 2 x 2 square of `colour` on a 3-pixel pitch with
 // background around it; a fault gives an empty optional.
 std::optional<GlyphDots> readCell(const QImage &img, int x, quint32 colour) {
-    const QRgb fore = colourFromBgr(colour).rgb(), back = colourFromBgr(kBack).rgb();
+    const QRgb fore = toQColor(colour).rgb(), back = toQColor(kBack).rgb();
     GlyphDots dots;
     bool ok = true;
     for (int j = 0; j < 18; ++j)
@@ -111,10 +112,10 @@ void TestChimeiCtl::setters() {
     QCOMPARE(c.stripImage(), shown);
     c.setBackColor(0x102030);
     QImage blank(shown.size(), QImage::Format_RGB32);
-    blank.fill(colourFromBgr(0x102030));
+    blank.fill(toQColor(0x102030));
     QCOMPARE(c.stripImage(), blank);
     QCOMPARE(c.findChild<QWidget *>(u"Picture2"_qs)->palette().color(QPalette::Window),
-             colourFromBgr(0x102030));
+             toQColor(0x102030));
     c.setAppearance(0);
     QCOMPARE(c.Appearance(), qint16(0));
     QCOMPARE(c.findChild<QWidget *>(u"Picture2"_qs)->size(), QSize(432, 58));
@@ -154,7 +155,7 @@ void TestChimeiCtl::dotsOfAName() {
     // Nothing is drawn left of the first cell or between cells beyond the gap.
     for (int y = 0; y < 56; ++y)
         for (int x = 0; x < 27; ++x)
-            QCOMPARE(img.pixel(x, y), colourFromBgr(kBack).rgb());
+            QCOMPARE(img.pixel(x, y), toQColor(kBack).rgb());
 }
 
 void TestChimeiCtl::grabbedFrame() {
@@ -169,7 +170,7 @@ void TestChimeiCtl::grabbedFrame() {
         for (int x = 0; x < 432; ++x)
             QCOMPARE(grabbed.pixel(x, y), strip.pixel(x, y + 1));
     for (int x = 0; x < 432; ++x)
-        QCOMPARE(grabbed.pixel(x, 55), colourFromBgr(kBack).rgb());
+        QCOMPARE(grabbed.pixel(x, 55), toQColor(kBack).rgb());
 }
 
 void TestChimeiCtl::replacementsDrawn() {
@@ -289,7 +290,7 @@ void TestChimeiCtl::emptyNameKeepsScroll() {
     QVERIFY(c.isScrolling());
     QCOMPARE(c.stripWidth(), 540);
     QImage blank(540, 56, QImage::Format_RGB32);
-    blank.fill(colourFromBgr(kBack));
+    blank.fill(toQColor(kBack));
     QCOMPARE(c.stripImage(), blank);
     clock.now = 2000;
     c.advanceScroll();
