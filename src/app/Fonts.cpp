@@ -15,4 +15,8 @@ void installFontSubstitutions() {
                                {QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP")});
     QFont::insertSubstitutions(QString::fromUtf16(kPGothicFamily),
                                {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    // The numeral faces of the ticket labels: any face with full-width digits.
+    const QStringList numerals{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+    QFont::insertSubstitutions(QStringLiteral("K_NumC2"), numerals);
+    QFont::insertSubstitutions(QStringLiteral("テッサリ数字平体"), numerals);
 }

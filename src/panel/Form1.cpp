@@ -1,5 +1,7 @@
 #include "panel/Form1.h"
 
+#include "app/Fonts.h"
+
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "panel/PanelArt.h"
@@ -15,18 +17,6 @@
 
 namespace {
 
-// The numeral faces of the labels are not installed here; any face with
-// full-width digits stands in for them.
-void installNumeralFaces() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QStringList faces{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
-    QFont::insertSubstitutions(QStringLiteral("K_NumC2"), faces);
-    QFont::insertSubstitutions(QStringLiteral("テッサリ数字平体"), faces);
-}
-
 QFont labelFont(const QString &family, qreal points, bool bold = false) {
     QFont font(family);
     font.setPointSizeF(points);
@@ -39,7 +29,7 @@ QFont labelFont(const QString &family, qreal points, bool bold = false) {
 Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(ClientWidth, ClientHeight);
-    installNumeralFaces();
+    installFontSubstitutions();
     m_imgRes[0] = PanelPicture::builtIn();
     buildControls();
     m_timer1.setObjectName(QStringLiteral("Timer1"));
