@@ -144,8 +144,10 @@ LoadResult LoadFareData(const QString &path, qint16 section, FareTable &table, R
             throw AppError(ErrNo::Overflow); // count - 1 has no 16-bit form
         if (count - 1 < section)
             return LoadResult::RefusedSection;
-        state.CurrentRow = section;
         scratch = readRows(file, count);
+        // The row shown now changes only once the whole file has been read,
+        // so a file cut short keeps the previous route's row.
+        state.CurrentRow = section;
     } // the file is closed here, whatever follows
 
     table.ClearFareTable();

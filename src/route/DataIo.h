@@ -43,10 +43,10 @@ QByteArray encodeFareFile(const QList<FareRow> &rows);
 enum class LoadResult { Accepted, RefusedNoRows, RefusedSection };
 
 // The load step of a reset: probe, row count, the two refusals, the rows.
-// Accepted fills the table and sets CurrentRow; a refusal changes only
-// RowCount. Failures throw AppError (53 missing file, 76 missing folder,
-// 75 not openable, 6 row count -32768, 62 file cut short, 9 more than 301
-// rows, after which rows 1..301 hold the file and RowCount is 301). The file
+// Accepted fills the table and sets CurrentRow; a refusal or a failure
+// before every row has been read changes only RowCount. Failures throw AppError (53 missing file,
+// 76 missing folder, 75 not openable, 6 row count -32768, 62 file cut short, 9 more than 301 rows,
+// after which rows 1..301 hold the file, CurrentRow is the section and RowCount is 301). The file
 // is closed before anything is thrown or returned.
 LoadResult LoadFareData(const QString &path, qint16 section, FareTable &table, RouteState &state);
 

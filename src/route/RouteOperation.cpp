@@ -39,18 +39,8 @@ void RouteOperation::runReset(const QString &routeText, const QString &sectionTe
     if (m_ports.announcements)
         m_ports.announcements->LoadAnnouncementList(broadcastFolder, routeFile);
 
-    const qint16 previousRow = m_route.CurrentRow;
-    DataIo::LoadResult result;
-    try {
-        result = DataIo::LoadFareData(DataIo::FareDataPath(fareFolder, m_route.RouteNumber),
-                                      m_route.Section, m_table, m_route);
-    } catch (const AppError &e) {
-        // Only a file of more than 301 rows reaches the table before failing;
-        // any other failure keeps the row shown now.
-        if (e.number() != ErrNo::SubscriptOutOfRange)
-            m_route.CurrentRow = previousRow;
-        throw;
-    }
+    const DataIo::LoadResult result = DataIo::LoadFareData(
+        DataIo::FareDataPath(fareFolder, m_route.RouteNumber), m_route.Section, m_table, m_route);
     if (result != DataIo::LoadResult::Accepted) {
         if (m_ports.console)
             m_ports.console->report(result == DataIo::LoadResult::RefusedNoRows

@@ -108,8 +108,9 @@ void TestFareData::load() {
     QCOMPARE(got, outcome);
     QCOMPARE(gotError, error);
     QCOMPARE(state.RowCount, rowCount);
+    // The row shown changes only when the whole file was read and accepted.
+    QCOMPARE(state.CurrentRow, outcome == 0 ? section : 1);
     if (outcome == 0) {
-        QCOMPARE(state.CurrentRow, section);
         for (int r = 1; r <= rowCount; ++r) {
             const FareRow expected = makeRow(r);
             QCOMPARE(table.row(r).StopName, expected.StopName);
