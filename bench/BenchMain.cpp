@@ -1,6 +1,6 @@
 // The main of the benchmarks that need widgets and fonts: a QApplication
 // (offscreen unless a platform is named) with the font substitutions.
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Any bytes as a fare data file: the reader either returns rows or throws
 // its error; it never reads past the end.
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "route/DataIo.h"
 
 #include <QBuffer>

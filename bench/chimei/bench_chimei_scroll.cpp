@@ -2,7 +2,7 @@
 // MT_CHIMEI_SECONDS says otherwise): process CPU time per second of wall time,
 // strip frames painted per second, and the largest distance between the
 // painted left position and the ideal one at the moment of painting.
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 
 #include <QApplication>

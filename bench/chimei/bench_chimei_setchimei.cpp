@@ -1,8 +1,8 @@
 // SetChimei for names of 5, 8 and 20 characters, with the glyph cache emptied
 // before every call (cold) and kept (warm).
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
-#include "controls/GlyphDots.h"
+#include "display/GlyphDots.h"
 
 #include <QApplication>
 

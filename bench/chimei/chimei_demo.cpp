@@ -1,7 +1,7 @@
 // chimei_demo [name] [tsugiwaMode] [speed] [startWait] [tsugiwaColor 0xBBGGRR]
 // The strip at its board position on a 529 x 282 window, in the board's
 // colours: back RGB(64, 64, 64), fore RGB(255, 192, 128).
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Cost of showing fares: set Value on twelve three-cell fare cells and paint
 // them, with the unlit layer cached and rebuilt every time.
-#include "controls/DegitFace.h"
-#include "controls/DegitText.h"
 #include "controls/K_Degit.h"
+#include "display/DegitFace.h"
+#include "display/DegitText.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // Shows the fare cells as the board lays them out, and every style and size
 // beside them, for a look by eye. Double-click a cell for its digit settings.
-#include "app/Colour.h"
+#include "base/Colour.h"
 #include "controls/K_Degit.h"
 
 #include <QApplication>

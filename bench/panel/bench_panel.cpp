@@ -1,7 +1,7 @@
 // Cost of the board's picture: rendering the built-in artwork (done once per
 // pixel ratio and cached) and painting the whole board with its controls.
+#include "display/PanelArt.h"
 #include "panel/Form1.h"
-#include "panel/PanelArt.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,10 +1,10 @@
 // The fare display update and a step (without the step sound) on sample
 // route 1, onto the real fare cells and stop-name strip.
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "panel/PanelBoard.h"
 #include "route/DataIo.h"
-#include "route/PanelBoard.h"
 #include "route/RouteOperation.h"
 
 #include <QApplication>

@@ -1,18 +1,18 @@
 #include "app/Simulator.h"
 
+#include "console/BacklightGroup.h"
+#include "console/TapeGroup.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "options/frmOption.h"
-#include "panel/BacklightGroup.h"
 #include "panel/Form1.h"
+#include "panel/LampTestWaitLoop.h"
+#include "panel/PanelBoard.h"
 #include "reslib/Prompts.h"
-#include "route/LampTestWaitLoop.h"
-#include "route/PanelBoard.h"
 #include "route/RouteOperation.h"
-#include "route/SoundPorts.h"
+#include "sound/SoundPorts.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeGroup.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // The program as a whole: the three windows, the options, the loaded route,
 // and the start-up and shutdown sequences.
 
-#include "options/Options.h"
+#include "model/Options.h"
 #include "route/RouteState.h"
 
 #include <QObject>

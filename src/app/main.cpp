@@ -1,5 +1,5 @@
-#include "app/Fonts.h"
 #include "app/Simulator.h"
+#include "base/Fonts.h"
 
 #include <QApplication>
 #include <QStyleFactory>

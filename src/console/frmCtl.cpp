@@ -1,7 +1,7 @@
 #include "console/frmCtl.h"
 
 #include "console/ConsoleLook.h"
-#include "options/Options.h"
+#include "model/Options.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 

@@ -3,7 +3,7 @@
 #include "console/ConsoleLook.h"
 #include "console/frmCtl.h"
 
-#include "options/Options.h"
+#include "model/Options.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,5 +1,5 @@
 #include "controls/ChimeiCtl_DX.h"
-#include "app/Colour.h"
+#include "base/Colour.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>

@@ -6,8 +6,8 @@
 // holds the strip `Picture1`, which shows the kept image of ChimeiStrip at its
 // scroll position. The glyph raster is an image of ChimeiStrip, not a widget.
 
-#include "controls/ChimeiStrip.h"
-#include "controls/ScrollModel.h"
+#include "display/ChimeiStrip.h"
+#include "display/ScrollModel.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

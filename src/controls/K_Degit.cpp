@@ -1,7 +1,7 @@
 #include "controls/K_Degit.h"
 
-#include "app/Colour.h"
-#include "controls/DegitText.h"
+#include "base/Colour.h"
+#include "display/DegitText.h"
 #include "reslib/Dlg100.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // A row of seven-segment digit cells: unlit "8"s with the value drawn over the
 // rightmost cells in the lit colour.
-#include "controls/DegitFace.h"
+#include "display/DegitFace.h"
 
 #include <QImage>
 #include <QVariant>

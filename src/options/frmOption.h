@@ -2,7 +2,7 @@
 // The options dialog. It exists for the whole run, hidden, and is shown
 // modally from the control panel.
 
-#include "options/Options.h"
+#include "model/Options.h"
 
 #include <QDialog>
 

@@ -1,11 +1,12 @@
 #include "panel/Form1.h"
 
-#include "app/Fonts.h"
+#include "base/Fonts.h"
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
-#include "panel/PanelArt.h"
-#include "panel/PanelLayout.h"
+#include "display/PanelArt.h"
+#include "display/PanelLayout.h"
+#include "panel/SeirikenNumSet.h"
 #include "reslib/Prompts.h"
 
 #include <QCloseEvent>

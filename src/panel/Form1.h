@@ -3,10 +3,10 @@
 // shows the panel picture, the twelve fare cells with their ticket-number
 // labels, the stop-name strip and the (hidden) clock.
 
-#include "app/Colour.h"
-#include "app/mdl418_000.h"
-#include "panel/PanelPicture.h"
-#include "panel/PanelWindowPosition.h"
+#include "base/Colour.h"
+#include "display/PanelPicture.h"
+#include "display/PanelWindowPosition.h"
+#include "display/mdl418_000.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "reslib/Dlg100.h"
 
-#include "controls/DegitFace.h"
-#include "controls/DegitText.h"
+#include "display/DegitFace.h"
+#include "display/DegitText.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,7 +1,8 @@
 #include "route/DataIo.h"
 
-#include "app/AppError.h"
-#include "reslib/ByteString.h"
+#include "base/AppError.h"
+#include "base/ByteString.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,32 +22,8 @@ QString sectionTooLargeMessage() {
                           "  解決法：正しい区間を入力して下さい.");
 }
 
-QString routeFileStem(const QString &routeNumber) {
-    // Like a numeric conversion of the entered text: leading blanks, then
-    // digits; anything else ends the number.
-    const QString trimmed = routeNumber.trimmed();
-    qint64 value = 0;
-    for (QChar c : trimmed) {
-        if (!c.isDigit() || c.unicode() > '9')
-            break;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > 999999999)
-            break;
-    }
-    return QString::number(value);
-}
-
-QString routeFilePath(const QString &folder, const QString &routeNumber, const QString &suffix) {
-    QString path = folder;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    path += routeFileStem(routeNumber) + suffix;
-    return QDir::toNativeSeparators(path);
-}
-
 QString FareDataPath(const QString &folder, const QString &routeNumber) {
-    return routeFilePath(folder, routeNumber, QStringLiteral(".hy3"));
+    return Paths::routeFilePath(folder, routeNumber, QStringLiteral(".hy3"));
 }
 
 namespace {

@@ -22,13 +22,7 @@ constexpr int RowFixedBytes = 2 + 2 + 2 * FareRow::FareCount;
 QString noRowsMessage();
 QString sectionTooLargeMessage();
 
-// The route number as a number written back in decimal: "00123" -> "123",
-// "" -> "0".
-QString routeFileStem(const QString &routeNumber);
-
-// Folder text + separator (unless empty or already ending in "\" or "/") +
-// route stem + extension, with the platform's separators.
-QString routeFilePath(const QString &folder, const QString &routeNumber, const QString &suffix);
+// <folder><route stem>.hy3 (see Paths::routeFilePath).
 QString FareDataPath(const QString &folder, const QString &routeNumber);
 
 // Reading from an open device. Every length is checked against what is

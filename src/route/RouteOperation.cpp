@@ -1,6 +1,7 @@
 #include "route/RouteOperation.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
+#include "base/Paths.h"
 #include "route/DataIo.h"
 #include "route/RouteRules.h"
 
@@ -34,7 +35,7 @@ void RouteOperation::runReset(const QString &routeText, const QString &sectionTe
 
     m_route.RouteNumber = routeText;
     m_route.Section = RouteRules::sectionFromText(sectionText);
-    const QString routeFile = DataIo::routeFileStem(m_route.RouteNumber);
+    const QString routeFile = Paths::routeFileStem(m_route.RouteNumber);
 
     if (m_ports.announcements)
         m_ports.announcements->LoadAnnouncementList(broadcastFolder, routeFile);

@@ -3,7 +3,7 @@
 // between stops and the display clear. It works on the loaded route and the
 // options and reaches the board, the sounds and the console through ports.
 
-#include "options/Options.h"
+#include "model/Options.h"
 #include "route/RoutePorts.h"
 #include "route/RouteState.h"
 

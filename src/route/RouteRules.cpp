@@ -1,6 +1,6 @@
 #include "route/RouteRules.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 namespace RouteRules {
 

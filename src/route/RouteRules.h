@@ -4,7 +4,7 @@
 // which values an update writes into which cell, which sound a step plays and
 // where a step goes.
 
-#include "options/Options.h"
+#include "model/Options.h"
 #include "route/RouteState.h"
 
 #include <QDate>

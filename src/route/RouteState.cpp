@@ -1,6 +1,6 @@
 #include "route/RouteState.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <algorithm>
 

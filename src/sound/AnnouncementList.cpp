@@ -1,7 +1,7 @@
 #include "sound/AnnouncementList.h"
 
-#include "reslib/ByteString.h"
-#include "route/DataIo.h"
+#include "base/ByteString.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +144,7 @@ ListLoad readAnnouncementList(const QByteArray &bytes, AnnouncementList &list) {
 QString announcementListPath(const QString &folder, const QString &route) {
     // The same folder and route rules as the fare data; the route is read as
     // a number, so the name can never leave the folder.
-    const QString exact = DataIo::routeFilePath(folder, route, QStringLiteral("tp.csv"));
+    const QString exact = Paths::routeFilePath(folder, route, QStringLiteral("tp.csv"));
     const QFileInfo info(exact);
     if (info.isFile())
         return exact;

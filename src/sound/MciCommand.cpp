@@ -1,6 +1,6 @@
 #include "sound/MciCommand.h"
 
-#include "reslib/ByteString.h"
+#include "base/ByteString.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "sound/mdlK_Tape.h"
 
-#include "reslib/OsInfo.h"
+#include "base/OsInfo.h"
 #include "sound/mdlSndAPI.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the fare-display step the row asks for). The buttons themselves live in
 // the tape group of the control panel, which mirrors the state kept here.
 
-#include "options/Options.h"
+#include "model/Options.h"
 #include "sound/AnnouncementList.h"
 #include "sound/SpeechEngine.h"
 

@@ -1,6 +1,6 @@
 #include "sound/mdlSndAPI.h"
 
-#include "reslib/ByteString.h"
+#include "base/ByteString.h"
 #include "sound/MciEngine.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "app/Colour.h"
-#include "app/Fonts.h"
+#include "base/ByteString.h"
+#include "base/Colour.h"
+#include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
-#include "controls/ChimeiLayout.h"
-#include "reslib/ByteString.h"
+#include "display/ChimeiLayout.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "app/Fonts.h"
-#include "controls/ChimeiLayout.h"
-#include "controls/GlyphDots.h"
-#include "reslib/ByteString.h"
+#include "base/ByteString.h"
+#include "base/Fonts.h"
+#include "display/ChimeiLayout.h"
+#include "display/GlyphDots.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "controls/ScrollModel.h"
+#include "display/ScrollModel.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "controls/DegitFace.h"
-#include "controls/DegitText.h"
+#include "display/DegitFace.h"
+#include "display/DegitText.h"
 
 #include <QTest>
 

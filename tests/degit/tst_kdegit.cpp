@@ -1,4 +1,4 @@
-#include "app/Colour.h"
+#include "base/Colour.h"
 #include "controls/K_Degit.h"
 #include "reslib/Dlg100.h"
 

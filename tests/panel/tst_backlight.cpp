@@ -1,9 +1,9 @@
-#include "app/ApiLib.h"
-#include "app/AppError.h"
 #include "app/Simulator.h"
+#include "base/ApiLib.h"
+#include "base/AppError.h"
+#include "console/BacklightGroup.h"
 #include "console/frmCtl.h"
-#include "options/Options.h"
-#include "panel/BacklightGroup.h"
+#include "model/Options.h"
 #include "panel/Form1.h"
 #include "reslib/Prompts.h"
 

@@ -1,8 +1,8 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "display/PanelArt.h"
+#include "display/PanelLayout.h"
 #include "panel/Form1.h"
-#include "panel/PanelArt.h"
-#include "panel/PanelLayout.h"
 #include "reslib/Dlg100.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "app/AppError.h"
-#include "app/mdl418_000.h"
+#include "base/AppError.h"
 #include "panel/Form1.h"
+#include "panel/SeirikenNumSet.h"
 #include "reslib/Prompts.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "reslib/ByteString.h"
+#include "base/ByteString.h"
 
 #include <QTest>
 

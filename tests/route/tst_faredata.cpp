@@ -1,5 +1,5 @@
-#include "app/AppError.h"
-#include "reslib/ByteString.h"
+#include "base/AppError.h"
+#include "base/ByteString.h"
 #include "route/DataIo.h"
 
 #include <QDir>

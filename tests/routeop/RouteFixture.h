@@ -5,7 +5,7 @@
 // message boxes that record their texts, and fare files in a scratch folder.
 
 #include "console/frmCtl.h"
-#include "options/Options.h"
+#include "model/Options.h"
 #include "reslib/Prompts.h"
 #include "route/DataIo.h"
 #include "route/RouteOperation.h"

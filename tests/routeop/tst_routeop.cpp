@@ -2,7 +2,7 @@
 // driven through the console's controls with scripted services.
 #include "RouteFixture.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -3,13 +3,13 @@
 #include "RouteFixture.h"
 
 #include "app/Simulator.h"
+#include "base/ByteString.h"
+#include "console/TapeGroup.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "panel/Form1.h"
-#include "reslib/ByteString.h"
-#include "route/LampTestWaitLoop.h"
+#include "panel/LampTestWaitLoop.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeGroup.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

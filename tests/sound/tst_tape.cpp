@@ -1,6 +1,6 @@
-#include "reslib/OsInfo.h"
+#include "base/OsInfo.h"
+#include "console/TapeGroup.h"
 #include "sound/AnnouncementList.h"
-#include "sound/TapeGroup.h"
 #include "sound/mdlK_Tape.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "FareCsv.h"
 
-#include "reslib/ByteString.h"
+#include "base/ByteString.h"
 #include "route/DataIo.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 
 #include "FareCsv.h"
 
-#include "app/AppError.h"
-#include "reslib/ByteString.h"
+#include "base/AppError.h"
+#include "base/ByteString.h"
 #include "route/DataIo.h"
 
 #include <QBuffer>

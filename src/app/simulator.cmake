@@ -1,3 +1,0 @@
-target_sources(mtgui PRIVATE
-  Simulator.h Simulator.cpp
-)

@@ -1,3 +1,0 @@
-target_sources(mtgui PRIVATE
-  frmCtl.h frmCtl.cpp
-)

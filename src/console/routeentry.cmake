@@ -1,4 +1,0 @@
-target_sources(mtgui PRIVATE
-  frmCtlEntry.cpp
-  ConsoleLook.h ConsoleLook.cpp
-)

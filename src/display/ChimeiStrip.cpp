@@ -1,0 +1,72 @@
+#include "display/ChimeiStrip.h"
+
+#include "base/ByteString.h"
+#include "base/Colour.h"
+
+#include <QPainter>
+
+ChimeiStrip::ChimeiStrip(GlyphCache &cache)
+    : m_cache(cache), m_image(kChimeiFrameWidth, Height, QImage::Format_RGB32) {
+    clear();
+}
+
+void ChimeiStrip::clear() {
+    m_image.fill(toQColor(style.backColor));
+}
+
+void ChimeiStrip::setWidth(int width) {
+    width = std::max(width, 1);
+    if (width == m_image.width())
+        return;
+    m_image = QImage(width, Height, QImage::Format_RGB32);
+    clear();
+}
+
+void ChimeiStrip::drawRaster(int x, int y, const QString &text, quint32 colour) {
+    const GlyphKey key{text, raster.face, raster.bold, raster.pixelSize, raster.top};
+    const GlyphDots &dots = m_cache.dots(key);
+    QPainter p(&m_image);
+    paintGlyphDots(p, x, y, dots, toQColor(colour));
+}
+
+void ChimeiStrip::drawDot54(int x, int y, const QString &text) {
+    if (text.isEmpty())
+        return;
+    const QString piece = replaceChimeiPiece(text);
+    raster.face = chimeiFace(piece, style.fontMode);
+    raster.bold = style.fontBold;
+    raster.top = 0;
+    drawRaster(x, y, piece, style.foreColor);
+}
+
+void ChimeiStrip::drawTsugiwa() {
+    raster.pixelSize = glyphPixelSize(14);
+    raster.top = 0;
+    raster.bold = style.tsugiwaBold;
+    if (auto face = tsugiFace(style.tsugiwaFontMode))
+        raster.face = *face;
+    drawRaster(0, 0, QStringLiteral("次"), style.tsugiwaColor);
+
+    const bool small = style.tsugiwaMode == 1;
+    raster.pixelSize = glyphPixelSize(small ? 12 : 14);
+    raster.top = small ? 4 : 0;
+    if (auto face = waFace(style.tsugiwaFontMode))
+        raster.face = *face;
+    raster.bold = style.tsugiwaBold;
+    drawRaster(kChimeiCell, 0, QStringLiteral("は"), style.tsugiwaColor);
+
+    raster.pixelSize = glyphPixelSize(14);
+    raster.top = 0;
+    raster.bold = false;
+}
+
+ChimeiLayout ChimeiStrip::drawName(const QString &name) {
+    const ChimeiLayout layout = chimeiLayout(LenB_ASCII(name), style.tsugiwaMode);
+    setWidth(layout.stripWidth);
+    if (layout.prefix)
+        drawTsugiwa();
+    const QStringList pieces = chimeiPieces(name);
+    for (int k = 0; k < pieces.size(); ++k)
+        drawDot54(layout.pieceX(k), 0, pieces[k]);
+    return layout;
+}

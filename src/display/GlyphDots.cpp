@@ -1,0 +1,92 @@
+#include "display/GlyphDots.h"
+
+#include "base/Fonts.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+
+#include <bit>
+#include <cmath>
+
+namespace {
+// Japanese faces design their glyphs in an em box whose baseline lies 0.88 em
+// below its top; the fonts' own ascents differ (IPA 17 px, Noto 22 px at 19 px).
+// The baseline is taken on the whole pixel above (16 at 19 px, as the system
+// Gothic places it): rounded to the nearest, 17, the bottom row of many kanji (別, 競,
+// 央 ...) would fall below the 18-row raster and be lost.
+constexpr double kEmBaseline = 0.88;
+} // namespace
+
+size_t qHash(const GlyphKey &key, size_t seed) {
+    return qHashMulti(seed, key.text, static_cast<int>(key.face), key.bold, key.pixelSize, key.top);
+}
+
+int GlyphDots::count() const {
+    int n = 0;
+    for (quint32 row : rows)
+        n += std::popcount(row);
+    return n;
+}
+
+int glyphPixelSize(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+QString glyphFamily(GlyphFace face) {
+    return QString::fromUtf16(face == GlyphFace::Mincho ? kMinchoFamily : kGothicFamily);
+}
+
+QImage renderGlyphRaster(const GlyphKey &key) {
+    installFontSubstitutions();
+    QImage raster(GlyphDots::Size, GlyphDots::Size, QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    if (key.text.isEmpty())
+        return raster;
+    QFont font(glyphFamily(key.face));
+    font.setPixelSize(key.pixelSize);
+    font.setBold(key.bold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    QPainter p(&raster);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const double baseline = key.top + std::floor(kEmBaseline * key.pixelSize);
+    p.drawText(QPointF(0, baseline), key.text);
+    return raster;
+}
+
+GlyphDots sampleGlyph(const GlyphKey &key) {
+    GlyphDots dots;
+    if (key.text.isEmpty())
+        return dots;
+    const QImage raster = renderGlyphRaster(key);
+    for (int j = 0; j < GlyphDots::Size; ++j) {
+        const auto *line = reinterpret_cast<const QRgb *>(raster.constScanLine(j));
+        for (int i = 0; i < GlyphDots::Size; ++i)
+            if ((line[i] & 0xFFFFFFu) == 0)
+                dots.rows[j] |= 1u << i;
+    }
+    return dots;
+}
+
+const GlyphDots &GlyphCache::dots(const GlyphKey &key) {
+    auto it = m_dots.constFind(key);
+    if (it == m_dots.constEnd())
+        it = m_dots.insert(key, sampleGlyph(key));
+    return *it;
+}
+
+GlyphCache &GlyphCache::shared() {
+    static GlyphCache cache;
+    return cache;
+}
+
+void paintGlyphDots(QPainter &painter, int x, int y, const GlyphDots &dots, const QColor &colour) {
+    for (int j = 0; j < GlyphDots::Size; ++j) {
+        const quint32 row = dots.rows[j];
+        for (int i = 0; row >> i; ++i)
+            if ((row >> i) & 1u)
+                painter.fillRect(QRect(x + 3 * i, y + 3 * j, 2, 2), colour);
+    }
+}

@@ -1,3 +1,0 @@
-target_sources(mtgui PRIVATE
-  frmOption.h frmOption.cpp
-)

@@ -1,0 +1,52 @@
+#include "panel/LampTestWaitLoop.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+// Holds back the close requests of windows while the wait runs (the loop's
+// flag keeps back only mouse and keys); they are made again once the
+// current handler has returned, as the platform would have queued them.
+class CloseRequestHold : public QObject {
+public:
+    CloseRequestHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CloseRequestHold() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (const QPointer<QObject> &target : m_held)
+            if (target)
+                QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Close)
+            return false;
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (!(widget && widget->isWindow()) && !qobject_cast<QWindow *>(watched))
+            return false;
+        for (const QPointer<QObject> &target : m_held)
+            if (target == watched)
+                return true;
+        m_held.emplace_back(watched);
+        return true;
+    }
+
+private:
+    std::vector<QPointer<QObject>> m_held;
+};
+
+} // namespace
+
+void EventLoopWait::wait(int milliseconds) {
+    CloseRequestHold hold;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}

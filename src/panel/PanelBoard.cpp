@@ -1,0 +1,47 @@
+#include "panel/PanelBoard.h"
+
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/K_Degit.h"
+
+PanelBoard::PanelBoard(std::array<K_Degit *, 12> cells, ChimeiCtl_DX *strip, Clock clock)
+    : m_cells(cells), m_strip(strip), m_clock(std::move(clock)) {}
+
+K_Degit *PanelBoard::cell(int k) const {
+    if (k < 1 || k > 12)
+        return nullptr;
+    return m_cells.at(static_cast<size_t>(k - 1));
+}
+
+void PanelBoard::setCellValue(int k, const QVariant &value) {
+    if (K_Degit *c = cell(k))
+        c->setValue(value);
+}
+
+void PanelBoard::resetCell(int k, bool lit) {
+    if (K_Degit *c = cell(k))
+        c->ResetDegit(lit);
+}
+
+qint16 PanelBoard::tsugiwaMode() const {
+    return m_strip ? m_strip->TsugiwaMode() : 0;
+}
+
+void PanelBoard::setTsugiwaMode(qint16 mode) {
+    if (m_strip)
+        m_strip->setTsugiwaMode(mode);
+}
+
+void PanelBoard::setChimei(const QString &text) {
+    if (m_strip)
+        m_strip->SetChimei(text);
+}
+
+void PanelBoard::stopClock() {
+    if (m_clock.stop)
+        m_clock.stop();
+}
+
+void PanelBoard::resumeClock() {
+    if (m_clock.resume)
+        m_clock.resume();
+}

@@ -1,3 +1,0 @@
-target_sources(mtgui PRIVATE
-  Form1.h Form1.cpp
-)

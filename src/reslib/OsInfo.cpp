@@ -1,8 +1,0 @@
-#include "reslib/OsInfo.h"
-
-#include <QSysInfo>
-
-QString GetOsInfo() {
-    const QString name = QSysInfo::prettyProductName();
-    return name.isEmpty() ? QSysInfo::productType() : name;
-}

@@ -1,3 +1,0 @@
-target_sources(mtgui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Dlg100.h ${CMAKE_CURRENT_LIST_DIR}/Dlg100.cpp
-)

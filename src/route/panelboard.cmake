@@ -1,4 +1,0 @@
-target_sources(mtgui PRIVATE
-  PanelBoard.h PanelBoard.cpp
-  LampTestWaitLoop.h LampTestWaitLoop.cpp
-)

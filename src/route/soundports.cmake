@@ -1,3 +1,0 @@
-target_sources(mtgui PRIVATE
-  SoundPorts.h SoundPorts.cpp
-)
