@@ -1,6 +1,7 @@
 #include "app/Simulator.h"
 
 #include "console/BacklightGroup.h"
+#include "console/ConsolePreview.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -9,6 +10,7 @@
 #include "panel/Form1.h"
 #include "panel/LampTestWaitLoop.h"
 #include "panel/PanelBoard.h"
+#include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 #include "sound/SoundPorts.h"
@@ -109,6 +111,7 @@ void Simulator::connectRoute() {
     ports.wait = m_services.lampTestWait ? m_services.lampTestWait : m_wait.get();
     ports.console = m_console.get();
     ports.today = m_services.today;
+    connectPreview(ports);
     m_routeOp = std::make_unique<RouteOperation>(m_options, m_table, m_route, ports);
 
     ConsoleServices console;
@@ -124,6 +127,22 @@ void Simulator::connectRoute() {
     // The tape's 「送り」/「戻し」 rows step the display the same way.
     tape.setStepper([this](int direction) { m_routeOp->step(direction > 0 ? 1 : 0); });
     tape.InitSpeech();
+}
+
+void Simulator::connectPreview(RoutePorts &ports) {
+    ConsolePreview *preview = m_console->preview();
+    preview->setStripSettings([this](qint16 speed, qint32 startWait) {
+        m_panel->ChimeiCtl()->setSpeed(speed);
+        m_panel->ChimeiCtl()->setScrollStartWait(startWait);
+    });
+    // The ticket of the row being shown, inside the display update.
+    ports.preview = [this, preview](int nIndex) {
+        const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTime();
+        const TicketFields fields =
+            mdlSeiriken::fields(m_table.row(nIndex), nIndex, m_route.RouteNumber, m_options,
+                                m_routeOp->heldTicketDate(), now, preview->companyIndex());
+        preview->drawTicket(m_options.UseTicketPreview != 0, m_options.TicketPluginPath, fields);
+    };
 }
 
 void Simulator::start() {

@@ -5,6 +5,7 @@
 #include "model/Options.h"
 #include "route/RouteState.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +21,7 @@ class frmOption;
 class Prompts;
 class BoardView;
 class RouteOperation;
+struct RoutePorts;
 class SoundPort;
 class AnnouncementPort;
 class LampTestWait;
@@ -33,6 +35,7 @@ struct SimulatorServices {
     std::function<QRect()> screenRect; // the screen's rectangle
     std::function<void()> endProgram;  // ends the program at once
     std::function<QDate()> today;      // the clock's date
+    std::function<QDateTime()> now;    // the clock's date and time (tickets)
     // Services of the route operation; the real ones when null (the sound
     // player, the tape's list loader, a local loop without user input).
     SoundPort *sound = nullptr;
@@ -76,6 +79,7 @@ private:
     QRect screenRect() const;
     void InitPanelDefaults();
     void connectRoute();
+    void connectPreview(RoutePorts &ports);
     Prompts &prompts() const;
 
     SimulatorServices m_services;

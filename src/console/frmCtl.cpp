@@ -1,6 +1,7 @@
 #include "console/frmCtl.h"
 
 #include "console/ConsoleLook.h"
+#include "console/ConsolePreview.h"
 #include "model/Options.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
@@ -93,6 +94,8 @@ void frmCtl::buildGroups() {
     m_settings->setGeometry(249, 148, 50, 22);
     m_settings->setFocusPolicy(Qt::NoFocus);
     connect(m_settings, &QPushButton::clicked, this, [this] { openOptions(); });
+
+    m_preview = new ConsolePreview(this, m_frame6);
 }
 
 void frmCtl::setTapeGroup(QWidget *tapeGroup) {
@@ -119,6 +122,8 @@ void frmCtl::load(QWidget *panelWindow, const QString &modelNumber) {
     if (m_loaded)
         return;
     m_loaded = true;
+    m_preview->setModelNumber(modelNumber);
+    m_preview->setPanelWindow(panelWindow);
     if (panelWindow)
         panelWindow->setWindowTitle(QStringLiteral("ミルトア - 型番:") + modelNumber);
     for (int i = 0; i < KeyCount; ++i) {

@@ -23,6 +23,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class ConsolePreview;
 class RouteOperation;
 class Prompts;
 struct Options;
@@ -73,6 +74,9 @@ public:
     int hiddenEntryFrame() const { return m_hiddenEntryFrame; }
     // The entry frame in front, the one the user sees.
     int frontEntryFrame() const { return 1 - m_hiddenEntryFrame; }
+
+    // The preview toggle, preview area, scroll bars, version box and copy menu.
+    ConsolePreview *preview() const { return m_preview; }
 
     // Puts the tape group grpK_Tape into its place on the console.
     void setTapeGroup(QWidget *tapeGroup);
@@ -125,6 +129,7 @@ private:
     QFrame *m_frame6 = nullptr;
     QCheckBox *m_lateNight = nullptr;
     QPushButton *m_settings = nullptr;
+    ConsolePreview *m_preview = nullptr;
     QWidget *m_tape = nullptr;
     RouteRules::KeypadEntry m_keypad;
     int m_hiddenEntryFrame = 0;
