@@ -78,7 +78,10 @@ void Zk4_SetCorpAddList(const QString &path, QWidget *list) {
     auto *combo = qobject_cast<QComboBox *>(list);
     if (!plugin || !combo)
         return;
+    // The names are added; a list with no choice keeps none.
+    const int chosen = combo->currentIndex();
     combo->addItems(plugin->companies);
+    combo->setCurrentIndex(chosen);
 }
 
 void Zk4_DrawSeiriken(const QString &path, QPainter *dc, const QByteArray &stopName,

@@ -23,7 +23,8 @@ qint32 Zk4_GetPlgInfo(const QString &path, PluginInfo &info);
 // QTextEdit); nothing for an invalid plug-in.
 void Zk4_SetPlgComment(const QString &path, QWidget *textBox);
 
-// The plug-in's company names added to a drop-down list (QComboBox).
+// The plug-in's company names added to a drop-down list (QComboBox); the
+// list's choice stays as it was (none in an empty list).
 void Zk4_SetCorpAddList(const QString &path, QWidget *list);
 
 // The ticket drawn onto the painter; nothing for an empty or invalid path.

@@ -46,7 +46,7 @@ void TestPluginHost::validPluginFillsTheControls() {
     Zk4_SetCorpAddList(path, &companies);
     QCOMPARE(companies.count(), 3);
     QCOMPARE(companies.itemText(2), QStringLiteral("山手乗合自動車"));
-    QCOMPARE(companies.currentIndex(), 0);
+    QCOMPARE(companies.currentIndex(), -1); // nothing chosen yet
 }
 
 void TestPluginHost::notAPluginChangesNothing_data() {
