@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace ConsoleLook;
@@ -85,6 +86,7 @@ ConsolePreview::ConsolePreview(QWidget *console, QFrame *frame6)
     m_version = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), console);
     m_version->setObjectName(QStringLiteral("Command8"));
     m_version->setGeometry(Place::Version);
+    m_version->setFont(consoleFont(QStringLiteral("ＭＳ Ｐゴシック"), 8));
     m_version->setFocusPolicy(Qt::NoFocus);
     connect(m_version, &QPushButton::clicked, this, [this] { showVersion(); });
 
@@ -150,8 +152,28 @@ void ConsolePreview::toggleClicked() {
     // The outer widths are those of a window with the console's 3-pixel
     // borders; the client keeps the width its layout is made for, whatever
     // frame the window manager draws.
-    const QPoint place = m_console->pos();
-    m_console->setFixedWidth((wide ? WideOuterWidth : NarrowOuterWidth) - NominalFrameWidth);
+    QPoint place = m_console->pos();
+    const int borders = m_console->frameGeometry().width() - m_console->width();
+    const int clientWidth = (wide ? WideOuterWidth : NarrowOuterWidth) - NominalFrameWidth;
+    m_console->setFixedWidth(clientWidth);
+    // The window keeps its place, unless the wide window would reach past the
+    // screen's right edge (the console starts at the bottom right): then it
+    // goes left as far as it must, and back when it narrows again.
+    if (wide) {
+        m_shiftedBy = 0;
+        if (const QScreen *screen = m_console->screen()) {
+            const int overflow =
+                place.x() + clientWidth + borders - (screen->availableGeometry().right() + 1);
+            if (overflow > 0) {
+                m_shiftedBy = qMin(overflow, place.x() - screen->availableGeometry().left());
+                place.rx() -= m_shiftedBy;
+            }
+        }
+        m_shiftedTo = place;
+    } else if (m_shiftedBy > 0 && place == m_shiftedTo) {
+        place.rx() += m_shiftedBy;
+        m_shiftedBy = 0;
+    }
     m_console->move(place);
     m_toggle->setText(wide ? QStringLiteral("<<") : QStringLiteral(">>"));
     m_toggle->setToolTip(wide ? QStringLiteral("整理券プレビューを隠します")

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -107,4 +108,6 @@ private:
     QPushButton *m_version = nullptr;
     QMenu *m_menu = nullptr;
     std::function<void(qint16, qint32)> m_applyScroll;
+    int m_shiftedBy = 0; // how far widening moved the window left
+    QPoint m_shiftedTo;
 };

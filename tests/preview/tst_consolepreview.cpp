@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -137,6 +138,17 @@ void TestConsolePreview::toggleWidensAndNarrowsInPlace() {
     QCOMPARE(toggle->text(), QStringLiteral(">>"));
     QCOMPARE(console->width(), 353);
     QCOMPARE(console->pos(), QPoint(200, 300));
+
+    // At the screen's right edge the wide window goes left as far as it must,
+    // and back when it narrows.
+    const QRect screen = console->screen()->availableGeometry();
+    const QPoint corner(screen.right() + 1 - 359, 300);
+    console->move(corner);
+    p.click("Check4");
+    QCOMPARE(console->frameGeometry().right(), screen.right());
+    QCOMPARE(console->pos().y(), 300);
+    p.click("Check4");
+    QCOMPARE(console->pos(), corner);
 
     // Restoring a saved open state opens it the same way.
     p.preview()->setPreviewOpen(true);
