@@ -17,6 +17,7 @@ class BacklightGroup;
 class Form1;
 class frmCtl;
 class frmOption;
+class Pickers;
 class Prompts;
 class BoardView;
 class RouteOperation;
@@ -28,6 +29,7 @@ class TapeGroup;
 
 struct SimulatorServices {
     Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives
     std::function<QRect()> screenRect; // the screen's rectangle

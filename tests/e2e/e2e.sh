@@ -88,7 +88,7 @@ lit=$(count_colour 88 120 376 84 248 210 114)
 sleep 3
 lit=$(count_colour 88 120 376 84 248 210 114)
 [ "$lit" -lt 400 ] || fail "first stop: $lit lit pixels, the fares there are all 0"
-dots=$(count_colour 80 18 432 56 255 192 128)
+dots=$(count_colour 80 18 432 56 255 255 0)
 [ "$dots" -gt 200 ] || fail "first stop: the stop name shows only $dots dots"
 echo "ok: reset with the lamp test"
 
