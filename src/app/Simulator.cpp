@@ -57,8 +57,7 @@ void Simulator::InitPanelDefaults() {
         m_panel->setControlPanel(m_console.get());
         m_panel->setPrompts(&prompts());
         // The backlight group of the console, OFF at start.
-        m_backlight = new BacklightGroup(m_console.get());
-        m_backlight->move(BacklightPosition);
+        m_backlight = m_console->backlightGroup();
         m_backlight->bind(m_panel.get(), &m_options, &prompts());
         m_optionsDialog->bindBoard(m_panel.get(), m_backlight);
         connectRoute();
@@ -86,8 +85,7 @@ void Simulator::connectRoute() {
 
     // The tape group with its tape; the speech engine is made at the
     // console's load (InitSpeech).
-    m_tape = new TapeGroup(m_console.get());
-    m_console->setTapeGroup(m_tape);
+    m_tape = m_console->tapeGroup();
     KTape &tape = m_tape->tape();
     if (m_services.speechEngine)
         tape.setEngineFactory(m_services.speechEngine);

@@ -96,7 +96,6 @@ private:
     bool m_ended = false;
     int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console
-    static constexpr QPoint BacklightPosition{245, 24};
 };
 
 // The services of a real run: message boxes, the primary screen, the
