@@ -68,7 +68,7 @@ void PageButton::paintEvent(QPaintEvent *) {
     option.text.clear();
     p.drawControl(QStyle::CE_PushButton, option);
     if (isChecked())
-        p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(0, 0, 0, 24));
+        p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(0, 0, 0, 56));
     QStringList lines = text().split(QChar(0x3000), Qt::SkipEmptyParts);
     QTextOption wrap(Qt::AlignCenter);
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

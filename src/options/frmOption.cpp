@@ -32,6 +32,9 @@ frmOption::frmOption(Options &options, const QDate &today, OptionServices servic
     setModal(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Greyed captions stay readable on the grey surface.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     setPalette(pal);
     setAutoFillBackground(true);
     QFont font(QString::fromUtf16(kPGothicFamily));
