@@ -130,6 +130,16 @@ if [ "$mode" != wm ]; then
 fi
 echo "ok: options dialog pages and OK ($mode)"
 
+# A close request the window manager sends to the dialog anyway counts as OK:
+# the dialog goes and the console is usable again (its exit question comes).
+click 274 159
+wait_window 'オプション' >/dev/null || fail "the options dialog did not open again"
+sleep 0.3
+"$xclose" 'オプション' || fail "no options dialog to close"
+sleep 0.5
+xdotool search --onlyvisible --name '^オプション$' >/dev/null && fail "the dialog stays after a close request"
+echo "ok: a close request leaves the dialog like OK"
+
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"
     box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"

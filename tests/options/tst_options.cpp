@@ -652,6 +652,10 @@ void TestOptions::closeRequestIsOk() {
     p.click("Command8_0");
     QTest::keyClick(p.dialog(), Qt::Key_Escape);
     QVERIFY(p.dialog()->isVisible()); // Escape does not leave
+    p.click("Option1_0");
+    QTest::keyClick(p.find<QLineEdit>("Text2_0"), Qt::Key_Return);
+    QVERIFY(p.dialog()->isVisible()); // nor does Return: no button is the default
+    QCOMPARE(p.pickers.calls.size(), 1);
     p.dialog()->close();
     QVERIFY(!p.dialog()->isVisible());
     QCOMPARE(p.board()->Degit(1)->BackColor(), RGB(9, 9, 9));
