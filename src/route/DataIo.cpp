@@ -111,10 +111,9 @@ FareReading readFareFile(QIODevice &device, std::optional<qint16> section, int m
         r.error = e.number();
         return r;
     }
-    // The smallest section asks for the most: without one, read as the
-    // reset that reads furthest.
-    const qint16 asked = section.value_or(1);
-    if (resetVerdict(r, asked).result != LoadResult::Accepted)
+    // A reset reads no row it will refuse or fail before; without a section,
+    // every row there is (as far as maxRows).
+    if (section ? resetVerdict(r, *section).result != LoadResult::Accepted : r.rowCount <= 0)
         return r;
     const int count = std::min<int>(r.rowCount, maxRows);
     r.rowsRead = true;

@@ -72,8 +72,8 @@ struct ResetVerdict {
 ResetVerdict resetVerdict(const FareReading &reading, qint16 section);
 
 // Reads the row count and the rows a reset with `section` reads; without a
-// section, the rows as far as any reset would read them. At most `maxRows`
-// rows are read: past the table's 301 the outcome of a reset is certain.
+// section, every row the file has. At most `maxRows` rows are read: past the
+// table's 301 the outcome of a reset is certain.
 FareReading readFareFile(QIODevice &device, std::optional<qint16> section,
                          int maxRows = FareTable::Capacity);
 
