@@ -9,20 +9,36 @@
 
 namespace Binary {
 
-Reader::Reader(QIODevice &device, qint64 cap) : m_device(device), m_cap(cap) {}
+Reader::Reader(QIODevice &device, qint64 cap)
+    : m_device(device), m_cap(cap), m_size(device.isSequential() ? -1 : device.size()) {}
 
 qint64 Reader::left() const {
     qint64 left = std::numeric_limits<qint64>::max();
     if (m_cap >= 0)
         left = m_cap - m_taken;
-    if (!m_device.isSequential())
-        left = std::min(left, std::max<qint64>(0, m_device.size() - m_device.pos()));
+    if (m_size >= 0)
+        left = std::min(left, std::max<qint64>(0, m_size - m_device.pos()));
     return left;
 }
 
 void Reader::need(qint64 count) const {
     if (count < 0 || count > left())
         throw AppError(ErrNo::InputPastEnd);
+}
+
+void Reader::readInto(char *out, qint64 count) {
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 got = m_device.read(out + done, count - done);
+        if (got <= 0) {
+            // The size of a device of known size was checked before: a short
+            // read there is the device failing; a sequential one may end.
+            const bool ended = got == 0 && m_size < 0;
+            throw AppError(ended ? ErrNo::InputPastEnd : ErrNo::DeviceIo);
+        }
+        done += got;
+        m_taken += got;
+    }
 }
 
 QByteArray Reader::bytes(qint64 count) {
@@ -35,15 +51,7 @@ QByteArray Reader::bytes(qint64 count) {
         const qint64 want = std::min(kPiece, count - out.size());
         const qsizetype at = out.size();
         out.resize(at + want);
-        const qint64 got = m_device.read(out.data() + at, want);
-        if (got <= 0) {
-            // The size of a non-sequential device was checked above: a short
-            // read there is the device failing; a sequential one may end.
-            const bool ended = got == 0 && m_device.isSequential();
-            throw AppError(ended ? ErrNo::InputPastEnd : ErrNo::DeviceIo);
-        }
-        out.resize(at + got);
-        m_taken += got;
+        readInto(out.data() + at, want);
     }
     return out;
 }
@@ -60,8 +68,10 @@ void Reader::skip(qint64 count) {
 }
 
 template <typename T> T Reader::integer() {
-    const QByteArray raw = bytes(sizeof(T));
-    return qFromLittleEndian<T>(raw.constData());
+    need(sizeof(T));
+    char raw[sizeof(T)];
+    readInto(raw, sizeof(T));
+    return qFromLittleEndian<T>(raw);
 }
 
 qint16 Reader::int16() {

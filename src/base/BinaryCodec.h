@@ -37,10 +37,12 @@ public:
 
 private:
     void need(qint64 count) const;
+    void readInto(char *out, qint64 count);
     template <typename T> T integer();
 
     QIODevice &m_device;
     qint64 m_cap;
+    qint64 m_size; // -1 for a sequential device; a file's size holds while one read runs
     qint64 m_taken = 0;
 };
 

@@ -19,16 +19,6 @@ bool isTrailByte(uchar b) {
     return (b >= 0x40 && b <= 0x7e) || (b >= 0x80 && b <= 0xfc);
 }
 
-// One unit's bytes decoded alone; the codec marks a bad unit with a
-// substitute control character, which we turn into the replacement character.
-char16_t decodeUnit(const QByteArray &unit) {
-    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(unit);
-    if (decoder.hasError() || text.size() != 1 || (text[0] == QChar(0x1a) && unit != "\x1a"))
-        return char16_t(QChar::ReplacementCharacter);
-    return text[0].unicode();
-}
-
 // What each unit of code page 932 decodes to, worked out once with the codec:
 // every single byte and every lead byte + trail byte pair. Decoding by this
 // table is linear in the bytes, whatever they hold.
@@ -37,9 +27,31 @@ struct DecodeTable {
     char16_t pair[256][256]{}; // [lead][trail], filled for lead and trail bytes
 
     DecodeTable() {
+        // Every unit in one call each for the single bytes and for the pairs,
+        // each unit followed by a line feed, which is no trail byte: the text
+        // splits back into one piece per unit. (A decoder per unit costs
+        // tens of milliseconds for the table.)
+        QByteArray singles;
         for (int b = 0; b < 256; ++b)
-            single[b] = isLeadByte(uchar(b)) ? char16_t(QChar::ReplacementCharacter)
-                                             : decodeUnit(QByteArray(1, char(b)));
+            if (!isLeadByte(uchar(b)) && b != '\n')
+                singles += char(b), singles += '\n';
+        QStringDecoder one(kCodecName, QStringConverter::Flag::Stateless);
+        const QStringList alone = QString(one.decode(singles)).split(QLatin1Char('\n'));
+        qsizetype i = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (isLeadByte(uchar(b))) {
+                single[b] = char16_t(QChar::ReplacementCharacter); // a lead byte alone
+            } else if (b == '\n') {
+                single[b] = u'\n';
+            } else {
+                const QString piece = i < alone.size() ? alone[i] : QString();
+                ++i;
+                // The codec marks a bad byte with the substitute character,
+                // which is also the byte 0x1A's own character.
+                const bool bad = piece.size() != 1 || (piece[0] == QChar(0x1a) && b != 0x1a);
+                single[b] = bad ? char16_t(QChar::ReplacementCharacter) : piece[0].unicode();
+            }
+        }
         // The pairs in one call, each followed by a line feed, which is no
         // trail byte: the text splits back into one piece per pair.
         QByteArray units;
