@@ -1,44 +1,38 @@
-// Any bytes as a ticket plug-in: the reader either refuses them or returns a
-// plug-in within its caps, which then draws without harm. Seeds: the sample
-// plug-ins under data/plugins.
+// Any bytes as a ticket plug-in file: the reader either refuses it or
+// returns a plug-in within its caps, which then draws without harm. The
+// plug-in's folder holds one small picture, so image elements can succeed.
+#include "FuzzFiles.h"
+
 #include "preview/TicketPlugin.h"
 #include "preview/TicketRenderer.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-namespace {
-QTemporaryDir *g_folder = nullptr;
-}
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    // A plug-in folder with one small picture, so image elements can succeed.
-    g_folder = new QTemporaryDir;
-    QDir().mkpath(g_folder->filePath(QStringLiteral("images")));
+    static QGuiApplication app(*argc, *argv); // text drawing needs the font database
+    QDir folder = fuzzFolder();
+    folder.mkpath(QStringLiteral("images"));
     QImage logo(6, 6, QImage::Format_RGB32);
     logo.fill(Qt::blue);
-    logo.save(g_folder->filePath(QStringLiteral("images/bus.png")));
+    logo.save(folder.filePath(QStringLiteral("images/bus.png")));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const std::optional<TicketPlugin> plugin = TicketPluginReader::parse(bytes, g_folder->path());
+    const QString path = fuzzFile(QStringLiteral("ticket.4SP"), data, size);
+    const std::optional<TicketPlugin> plugin = TicketPluginReader::read(path);
     if (!plugin)
         return 0;
-    if (plugin->info.PreviewWidth < 1 ||
-        plugin->info.PreviewWidth > TicketPluginCaps::MaxPreviewSide ||
-        plugin->elements.size() > size_t(TicketPluginCaps::MaxElements))
-        std::abort();
+    FUZZ_CHECK(size <= size_t(TicketPluginCaps::MaxFileBytes));
+    FUZZ_CHECK(plugin->info.PreviewWidth >= 1 &&
+               plugin->info.PreviewWidth <= TicketPluginCaps::MaxPreviewSide);
+    FUZZ_CHECK(plugin->info.PreviewHeight >= 1 &&
+               plugin->info.PreviewHeight <= TicketPluginCaps::MaxPreviewSide);
+    FUZZ_CHECK(plugin->elements.size() <= size_t(TicketPluginCaps::MaxElements));
+    FUZZ_CHECK(plugin->companies.size() <= TicketPluginCaps::MaxCompanies);
     QImage image(plugin->info.PreviewWidth, plugin->info.PreviewHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

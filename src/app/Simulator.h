@@ -18,6 +18,8 @@ class BacklightGroup;
 class Form1;
 class frmCtl;
 class frmOption;
+class PluginPage;
+class Pickers;
 class Prompts;
 class BoardView;
 class RouteOperation;
@@ -30,6 +32,7 @@ class TapeGroup;
 
 struct SimulatorServices {
     Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives
     std::function<QRect()> screenRect; // the screen's rectangle
@@ -61,6 +64,8 @@ public:
     Form1 *panel() const { return m_panel.get(); }
     frmCtl *console() const { return m_console.get(); }
     frmOption *optionsDialog() const { return m_optionsDialog.get(); }
+    // Page 5 of the options dialog with SetPlgin (the settings load runs it).
+    PluginPage *pluginPage() const { return m_pluginPage; }
     BacklightGroup *backlight() const { return m_backlight; }
     Options &options() { return m_options; }
     FareTable &fareTable() { return m_table; }
@@ -88,6 +93,7 @@ private:
     RouteState m_route;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;
+    PluginPage *m_pluginPage = nullptr; // a child of the options dialog
     std::unique_ptr<frmCtl> m_console;
     TapeGroup *m_tape = nullptr; // a child of the console
     std::unique_ptr<BoardView> m_board;
@@ -98,7 +104,6 @@ private:
     bool m_ended = false;
     int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console
-    static constexpr QPoint BacklightPosition{245, 24};
 };
 
 // The services of a real run: message boxes, the primary screen, the

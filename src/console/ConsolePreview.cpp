@@ -1,6 +1,7 @@
 #include "console/ConsolePreview.h"
 
 #include "base/ByteString.h"
+#include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
 #include "reslib/Dlg110.h"
 #include "reslib/PluginHost.h"
@@ -21,23 +22,10 @@ using namespace ConsoleLook;
 
 namespace {
 
-// Places on the console's client area.
-namespace Place {
-constexpr QRect Toggle(329, 3, 22, 20);
-constexpr QRect PreviewLabel(358, 9, 150, 14);
-constexpr QRect Picture(361, 26, 220, 93);
-constexpr QRect Companies(362, 144, 200, 20);
-constexpr QRect Version(301, 148, 50, 22);
-// Inside Frame6 (102 x 72), above the late-night box at y = 52.
-constexpr QRect BarCaption[2] = {QRect(3, 2, 60, 12), QRect(3, 26, 60, 12)};
-constexpr QRect BarDisplay[2] = {QRect(62, 1, 37, 13), QRect(62, 25, 37, 13)};
-constexpr QRect Bar[2] = {QRect(3, 14, 96, 10), QRect(3, 38, 96, 10)};
-} // namespace Place
-
 const QColor DisplayText(255, 192, 128);
 
 #ifndef MT_VERSION_TEXT
-#define MT_VERSION_TEXT "0.0.0"
+#error "MT_VERSION_TEXT comes from the build (src/console/CMakeLists.txt)"
 #endif
 
 } // namespace
@@ -45,7 +33,7 @@ const QColor DisplayText(255, 192, 128);
 PreviewPicture::PreviewPicture(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picSeirikenPrev"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setPictureSize(Place::Picture.width(), Place::Picture.height());
+    setPictureSize(ConsoleLayout::PreviewPicture.width(), ConsoleLayout::PreviewPicture.height());
 }
 
 void PreviewPicture::setPictureSize(int width, int height) {
@@ -75,7 +63,7 @@ ConsolePreview::ConsolePreview(QWidget *console, QFrame *frame6)
     m_toggle = new QPushButton(QStringLiteral(">>"), console);
     m_toggle->setObjectName(QStringLiteral("Check4"));
     m_toggle->setCheckable(true);
-    m_toggle->setGeometry(Place::Toggle);
+    m_toggle->setGeometry(ConsoleLayout::PreviewToggle);
     m_toggle->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     m_toggle->setFocusPolicy(Qt::NoFocus);
     connect(m_toggle, &QPushButton::clicked, this, [this] { toggleClicked(); });
@@ -85,7 +73,7 @@ ConsolePreview::ConsolePreview(QWidget *console, QFrame *frame6)
 
     m_version = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), console);
     m_version->setObjectName(QStringLiteral("Command8"));
-    m_version->setGeometry(Place::Version);
+    m_version->setGeometry(ConsoleLayout::Version);
     m_version->setFont(consoleFont(QStringLiteral("ＭＳ Ｐゴシック"), 8));
     m_version->setFocusPolicy(Qt::NoFocus);
     connect(m_version, &QPushButton::clicked, this, [this] { showVersion(); });
@@ -103,15 +91,17 @@ ConsolePreview::ConsolePreview(QWidget *console, QFrame *frame6)
 }
 
 void ConsolePreview::buildPreviewArea() {
-    QLabel *label = makeLabel(QStringLiteral("整理券プレビュー"), m_console, Place::PreviewLabel,
-                              Qt::white, consoleFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QLabel *label =
+        makeLabel(QStringLiteral("整理券プレビュー"), m_console,
+                  QRect(ConsoleLayout::PreviewCaption, ConsoleLayout::PreviewCaptionSize),
+                  Qt::white, consoleFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     label->setObjectName(QStringLiteral("lblSeirikenPrev"));
     m_picture = new PreviewPicture(m_console);
-    m_picture->move(Place::Picture.topLeft());
+    m_picture->move(ConsoleLayout::PreviewPicture.topLeft());
     m_companies = new QComboBox(m_console);
     m_companies->setObjectName(QStringLiteral("Combo1"));
     m_companies->setEditable(false);
-    m_companies->setGeometry(Place::Companies);
+    m_companies->setGeometry(ConsoleLayout::CompanyList);
     m_companies->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -122,10 +112,10 @@ void ConsolePreview::buildBars(QFrame *frame6) {
     const int high[2] = {2000, 3000};
     const QFont font = consoleFont(QStringLiteral("ＭＳ Ｐゴシック"), 8);
     for (int i = 0; i < 2; ++i) {
-        makeLabel(captions[i], frame6, Place::BarCaption[i], Qt::white, font);
+        makeLabel(captions[i], frame6, ConsoleLayout::ScrollCaption[i], Qt::white, font);
         auto *display = new QLabel(QString::number(low[i]), frame6);
         display->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        display->setGeometry(Place::BarDisplay[i]);
+        display->setGeometry(ConsoleLayout::ScrollDisplay[i]);
         display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         display->setFrameShape(QFrame::Box);
         display->setFont(font);
@@ -135,7 +125,7 @@ void ConsolePreview::buildBars(QFrame *frame6) {
 
         auto *bar = new QScrollBar(Qt::Horizontal, frame6);
         bar->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
-        bar->setGeometry(Place::Bar[i]);
+        bar->setGeometry(ConsoleLayout::ScrollBar[i]);
         // The bar runs low..high from left to right; its value is read mirrored.
         bar->setRange(low[i], high[i]);
         bar->setSingleStep(1);
@@ -154,7 +144,9 @@ void ConsolePreview::toggleClicked() {
     // frame the window manager draws.
     QPoint place = m_console->pos();
     const int borders = m_console->frameGeometry().width() - m_console->width();
-    const int clientWidth = (wide ? WideOuterWidth : NarrowOuterWidth) - NominalFrameWidth;
+    const int clientWidth =
+        (wide ? ConsoleLayout::WideOuterWidth : ConsoleLayout::NarrowOuterWidth) -
+        NominalFrameWidth;
     m_console->setFixedWidth(clientWidth);
     // The window keeps its place, unless the wide window would reach past the
     // screen's right edge (the console starts at the bottom right): then it

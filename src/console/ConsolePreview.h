@@ -49,9 +49,9 @@ private:
 class ConsolePreview : public QObject {
     Q_OBJECT
 public:
-    static constexpr int WideOuterWidth = 600;   // 9000 twips
-    static constexpr int NarrowOuterWidth = 359; // 5385 twips
-    static constexpr int NominalFrameWidth = 6;  // two borders of 3 pixels
+    // Two borders of 3 pixels: the outer widths 359 and 600 hold clients of
+    // 353 and 594 pixels.
+    static constexpr int NominalFrameWidth = 6;
 
     // Builds the controls on the console; the bars go into Frame6.
     ConsolePreview(QWidget *console, QFrame *frame6);

@@ -8,6 +8,7 @@
 // tape, the backlight and scroll groups and the settings button. The route
 // handlers themselves live in RouteOperation; the console binds them.
 
+#include "console/ConsoleLayout.h"
 #include "route/RoutePorts.h"
 #include "route/RouteRules.h"
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <functional>
 
+class BacklightGroup;
 class QCheckBox;
 class QDialog;
 class QFrame;
@@ -25,6 +27,7 @@ class QListWidget;
 class QPushButton;
 class ConsolePreview;
 class RouteOperation;
+class TapeGroup;
 class Prompts;
 struct Options;
 
@@ -45,8 +48,8 @@ struct ConsoleServices {
 class frmCtl : public QWidget, public ConsolePort {
     Q_OBJECT
 public:
-    static constexpr int ClientWidth = 353;
-    static constexpr int ClientHeight = 173;
+    static constexpr int ClientWidth = ConsoleLayout::ClientWidth;
+    static constexpr int ClientHeight = ConsoleLayout::ClientHeight;
     static constexpr int KeyCount = 12;
 
     explicit frmCtl(QWidget *parent = nullptr);
@@ -78,8 +81,9 @@ public:
     // The preview toggle, preview area, scroll bars, version box and copy menu.
     ConsolePreview *preview() const { return m_preview; }
 
-    // Puts the tape group grpK_Tape into its place on the console.
-    void setTapeGroup(QWidget *tapeGroup);
+    // The groups the console holds.
+    BacklightGroup *backlightGroup() const { return m_backlight; }
+    TapeGroup *tapeGroup() const { return m_tapeGroup; }
 
     // The handlers, as the controls run them.
     void keypadKey(int index);
@@ -130,7 +134,8 @@ private:
     QCheckBox *m_lateNight = nullptr;
     QPushButton *m_settings = nullptr;
     ConsolePreview *m_preview = nullptr;
-    QWidget *m_tape = nullptr;
+    TapeGroup *m_tapeGroup = nullptr;
+    BacklightGroup *m_backlight = nullptr;
     RouteRules::KeypadEntry m_keypad;
     int m_hiddenEntryFrame = 0;
     ConsoleServices m_services;
