@@ -46,6 +46,7 @@ qint32 QtInfoDialogService::chooseDate(QWidget *owner, SystemTime &date) {
     auto *calendar = new QCalendarWidget(dialog.get());
     calendar->setObjectName(QStringLiteral("calDate"));
     calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     const QDate given(date.wYear, date.wMonth, date.wDay);
     calendar->setSelectedDate(given.isValid() ? given : QDate::currentDate());
     layout->addWidget(calendar);
