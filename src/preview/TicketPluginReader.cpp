@@ -1,5 +1,7 @@
 #include "preview/TicketPlugin.h"
 
+#include "base/RegularFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -168,13 +170,11 @@ QImage readImage(const QString &name, const QString &folder) {
     const QFileInfo file(QDir(base).filePath(relative));
     const QString canonical = file.canonicalFilePath();
     require(!canonical.isEmpty() && canonical.startsWith(base + QLatin1Char('/')));
-    const QFileInfo target(canonical);
-    require(target.isFile() && target.size() <= MaxImageBytes);
-
-    QFile f(canonical);
-    require(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.read(MaxImageBytes + 1);
-    require(bytes.size() <= MaxImageBytes);
+    QFile f;
+    require(RegularFile::open(f, canonical) == 0);
+    bool tooLarge = false;
+    const QByteArray bytes = RegularFile::readCapped(f, MaxImageBytes, &tooLarge);
+    require(!tooLarge);
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
@@ -325,14 +325,14 @@ std::optional<TicketPlugin> parse(const QByteArray &input, const QString &folder
 std::optional<TicketPlugin> read(const QString &path) {
     if (path.isEmpty())
         return std::nullopt;
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxFileBytes)
+    QFile file;
+    if (RegularFile::open(file, path) != 0)
         return std::nullopt;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    bool tooLarge = false;
+    const QByteArray bytes = RegularFile::readCapped(file, MaxFileBytes, &tooLarge);
+    if (tooLarge)
         return std::nullopt;
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    return parse(bytes, info.absolutePath());
+    return parse(bytes, QFileInfo(path).absolutePath());
 }
 
 } // namespace TicketPluginReader

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace PluginFixture;
 
@@ -26,6 +27,7 @@ private slots:
     void refused_data();
     void refused();
     void imagesInsideTheFolderOnly();
+    void regularFilesOnly();
     void placeholders_data();
     void placeholders();
     void companyChoosesElements();
@@ -200,6 +202,24 @@ void TestTicketPlugin::imagesInsideTheFolderOnly() {
     // A link that leads out of the folder is outside too.
     QVERIFY(QFile::link(dir.filePath("outside.png"), dir.filePath("plugin/link.png")));
     QVERIFY(!TicketPluginReader::read(write(dir, "plugin/link.4SP", withImage("link.png"))));
+}
+
+void TestTicketPlugin::regularFilesOnly() {
+    QTemporaryDir dir;
+    // A FIFO is refused at once, never waited on; so is a folder.
+    const QByteArray fifo = dir.filePath("pipe.4SP").toLocal8Bit();
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(!TicketPluginReader::read(QString::fromLocal8Bit(fifo)));
+    QVERIFY(QDir(dir.path()).mkdir("folder.4SP"));
+    QVERIFY(!TicketPluginReader::read(dir.filePath("folder.4SP")));
+    QVERIFY(!TicketPluginReader::read(dir.filePath("missing.4SP")));
+    // A plug-in just within the cap is read; one byte more is not.
+    QByteArray atCap = minimal();
+    atCap.insert(atCap.size() - 1, QByteArray(TicketPluginCaps::MaxFileBytes - atCap.size(), ' '));
+    QCOMPARE(atCap.size(), TicketPluginCaps::MaxFileBytes);
+    QVERIFY(TicketPluginReader::read(write(dir, "cap.4SP", atCap)));
+    atCap.insert(atCap.size() - 1, ' ');
+    QVERIFY(!TicketPluginReader::read(write(dir, "over.4SP", atCap)));
 }
 
 void TestTicketPlugin::placeholders_data() {
