@@ -24,6 +24,35 @@ namespace {
 
 const QColor DisplayText(255, 192, 128);
 
+// A horizontal bar whose high end is at the left. The handle follows the
+// inverted appearance; the arrows and the trough, which the style leaves as
+// they are, are turned round so that each moves the handle towards itself.
+QScrollBar *makeHighLeftBar(QWidget *parent) {
+    auto *bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setInvertedAppearance(true);
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+        // The slider position holds the step already; the value does not yet.
+        const int v = bar->value();
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            bar->setSliderPosition(v - bar->singleStep());
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            bar->setSliderPosition(v + bar->singleStep());
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            bar->setSliderPosition(v - bar->pageStep());
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            bar->setSliderPosition(v + bar->pageStep());
+            break;
+        default:
+            break;
+        }
+    });
+    return bar;
+}
+
 #ifndef MT_VERSION_TEXT
 #error "MT_VERSION_TEXT comes from the build (src/console/CMakeLists.txt)"
 #endif
@@ -123,14 +152,13 @@ void ConsolePreview::buildBars(QFrame *frame6) {
         display->setAutoFillBackground(true);
         m_displays[static_cast<size_t>(i)] = display;
 
-        auto *bar = new QScrollBar(Qt::Horizontal, frame6);
+        QScrollBar *bar = makeHighLeftBar(frame6);
         bar->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
         bar->setGeometry(ConsoleLayout::ScrollBar[i]);
-        // The bar runs low..high from left to right; its value is read mirrored.
         bar->setRange(low[i], high[i]);
         bar->setSingleStep(1);
         bar->setPageStep(qMax(1, high[i] / 20));
-        bar->setValue(high[i]);
+        bar->setValue(low[i]);
         bar->setFocusPolicy(Qt::NoFocus);
         connect(bar, &QScrollBar::valueChanged, this, [this, i] { scrollChanged(i); });
         m_bars[static_cast<size_t>(i)] = bar;
@@ -173,13 +201,11 @@ void ConsolePreview::toggleClicked() {
 }
 
 int ConsolePreview::scrollValue(int index) const {
-    const QScrollBar *bar = m_bars.at(static_cast<size_t>(index));
-    return bar->minimum() + bar->maximum() - bar->value();
+    return m_bars.at(static_cast<size_t>(index))->value();
 }
 
 void ConsolePreview::setScrollValue(int index, int value) {
-    QScrollBar *bar = m_bars.at(static_cast<size_t>(index));
-    bar->setValue(bar->minimum() + bar->maximum() - qBound(bar->minimum(), value, bar->maximum()));
+    m_bars.at(static_cast<size_t>(index))->setValue(value);
 }
 
 void ConsolePreview::scrollChanged(int index) {

@@ -68,7 +68,8 @@ public:
     PreviewPicture *picture() const { return m_picture; }
     QComboBox *companies() const { return m_companies; }
     QScrollBar *scrollBar(int i) const { return m_bars.at(static_cast<size_t>(i)); }
-    // HScroll1(i).Value: the left end is the high end (2000, 3000).
+    // HScroll1(i).Value (the bar's own value): the left end is the high end
+    // (2000, 3000).
     int scrollValue(int i) const;
     void setScrollValue(int i, int value);
     QLabel *scrollDisplay(int i) const { return m_displays.at(static_cast<size_t>(i)); }

@@ -194,6 +194,7 @@ void TestConsolePreview::scrollBarEnds() {
     opt.sliderPosition = opt.sliderValue = scroll->value();
     opt.pageStep = scroll->pageStep();
     opt.singleStep = scroll->singleStep();
+    opt.upsideDown = scroll->invertedAppearance();
     const QPoint handle =
         scroll->style()
             ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, scroll)
@@ -207,10 +208,17 @@ void TestConsolePreview::scrollBarEnds() {
     QCOMPARE(preview->scrollDisplay(bar)->text(), QString::number(value));
     QCOMPARE(int(strip->Speed()), speed);
     QCOMPARE(int(strip->ScrollStartWait()), startWait);
-    // The left arrow moves towards the high end.
+    QCOMPARE(scroll->value(), value); // what the settings file keeps
+    // The left arrow and the trough left of the handle move towards the
+    // high end, the right ones towards the low end.
     preview->setScrollValue(bar, 100);
     QTest::mouseClick(scroll, Qt::LeftButton, {}, QPoint(3, scroll->height() / 2));
     QCOMPARE(preview->scrollValue(bar), 101);
+    QTest::mouseClick(scroll, Qt::LeftButton, {},
+                      QPoint(scroll->width() - 3, scroll->height() / 2));
+    QCOMPARE(preview->scrollValue(bar), 100);
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, QPoint(14, scroll->height() / 2));
+    QCOMPARE(preview->scrollValue(bar), 100 + scroll->pageStep());
 }
 
 void TestConsolePreview::versionBox() {
