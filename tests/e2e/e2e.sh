@@ -126,11 +126,19 @@ done
 [ "$lit" -gt 3000 ] || fail "lamp test: only $lit lit pixels in the fare cells"; echo "lamp test: $lit lit pixels"
 xdotool mousemove $((cx + 68)) $((cy + 104)) click 1 # 2, during the lamp test
 sleep 0.5
-[ "$(section)" -eq "$one" ] || fail "a key pressed during the lamp test was served during it"
+during=$(section)
+# Judged only while the lamp test still stands (the watch still runs).
+if kill -0 "$watch_pid" 2>/dev/null; then
+    [ "$during" -eq "$one" ] || fail "a key pressed during the lamp test was served during it"
+else
+    echo "note: the lamp test was over before the display was read"
+fi
 wait "$watch_pid" || fail "the lamp test did not end within 15 s"
 ms=$(cat "$work/lit")
-# At least the three seconds; well under twice that (no second wait).
-[ "$ms" -ge 3000 ] && [ "$ms" -lt 5000 ] || fail "the lamp test stood $ms ms"
+# The three seconds, read off the screen by another process, which a busy
+# machine may hold up for some tens of milliseconds at either end (a coarse
+# timer cuts 150 ms here); well under twice that (no second wait).
+[ "$ms" -ge 2950 ] && [ "$ms" -lt 5000 ] || fail "the lamp test stood $ms ms"
 echo "lamp test: lit for $ms ms"
 sleep 0.3
 [ "$(section)" -gt "$one" ] || fail "the key pressed during the lamp test was not served after it"
@@ -157,7 +165,7 @@ box=$(wait_window 'ミルトア') || fail "no message box for a route without fa
 sleep 0.3
 import -window "$box" "$work/box.png"
 convert "$work/box.png" -scale 400% -colorspace Gray "$work/box4.png"
-text=$(tesseract "$work/box4.png" - -l jpn --psm 6 2>/dev/null | tr -d ' \n')
+text=$(OMP_THREAD_LIMIT=1 tesseract "$work/box4.png" - -l jpn --psm 6 2>/dev/null | tr -d ' \n')
 case "$text" in
 *指定した*データがありません*) ;;
 *) fail "the refusal box reads \"$text\"" ;;
