@@ -155,28 +155,6 @@ sleep 0.5
 lit=$(count_colour 88 120 376 84 248 210 114)
 [ "$lit" -gt 200 ] || fail "after three steps only $lit lit pixels"
 echo "ok: stepping shows fares"
-
-# A route without a fare file: the reset refuses it with its message box,
-# read off the screen; OK closes it and the board stays as it was.
-click 68 130   # 系統
-click 97 52    # 9
-click 97 52    # 9
-click 68 160   # リセット
-box=$(wait_window 'ミルトア') || fail "no message box for a route without fare data"
-sleep 0.3
-import -window "$box" "$work/box.png"
-convert "$work/box.png" -scale 400% -colorspace Gray "$work/box4.png"
-text=$(OMP_THREAD_LIMIT=1 tesseract "$work/box4.png" - -l jpn --psm 6 2>/dev/null | tr -d ' \n')
-case "$text" in
-*指定した*データがありません*) ;;
-*) fail "the refusal box reads \"$text\"" ;;
-esac
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key --clearmodifiers Return
-sleep 0.5
-! xdotool search --name '^ミルトア$' >/dev/null 2>&1 || fail "OK did not close the refusal box"
-[ "$(count_colour 88 120 376 84 248 210 114)" -eq "$lit" ] || fail "the refused reset changed the fares"
-echo "ok: a route without data is refused with its message"
 fi
 
 # 設定...: the options dialog, modal over the console; its page buttons bring
@@ -217,6 +195,32 @@ sleep 0.3
 sleep 0.5
 xdotool search --onlyvisible --name '^オプション$' >/dev/null && fail "the dialog stays after a close request"
 echo "ok: a close request leaves the dialog like OK"
+
+if [ "$mode" != wm ]; then
+# A route without a fare file: the reset refuses it with its message box,
+# read off the screen; OK closes it and the board stays as it was.
+read -r cx cy _ _ < <(geometry "$console")
+lit=$(count_colour 88 120 376 84 248 210 114)
+click 68 130   # 系統
+click 97 52    # 9
+click 97 52    # 9
+click 68 160   # リセット
+box=$(wait_window 'ミルトア') || fail "no message box for a route without fare data"
+sleep 0.3
+import -window "$box" "$work/box.png"
+convert "$work/box.png" -scale 400% -colorspace Gray "$work/box4.png"
+text=$(OMP_THREAD_LIMIT=1 tesseract "$work/box4.png" - -l jpn --psm 6 2>/dev/null | tr -d ' \n')
+case "$text" in
+*指定した*データがありません*) ;;
+*) fail "the refusal box reads \"$text\"" ;;
+esac
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+sleep 0.5
+! xdotool search --name '^ミルトア$' >/dev/null 2>&1 || fail "OK did not close the refusal box"
+[ "$(count_colour 88 120 376 84 248 210 114)" -eq "$lit" ] || fail "the refused reset changed the fares"
+echo "ok: a route without data is refused with its message"
+fi
 
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"
