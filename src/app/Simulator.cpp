@@ -1,5 +1,9 @@
 #include "app/Simulator.h"
 
+#include "audio/MciEngine.h"
+#include "base/Clock.h"
+#include "base/GivenOr.h"
+#include "base/ModelNumber.h"
 #include "console/BacklightGroup.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
@@ -11,7 +15,6 @@
 #include "panel/PanelBoard.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
-#include "sound/SoundPorts.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 
@@ -23,9 +26,13 @@
 
 Simulator::Simulator(SimulatorServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services)) {
-    if (!m_services.today)
-        m_services.today = [] { return QDate::currentDate(); };
-    m_options = Options::defaults(m_services.today());
+    if (!m_services.clock)
+        m_services.clock = &systemClock();
+    if (!m_services.mci)
+        m_soundSystem = std::make_unique<Audio::SoundSystem>();
+    MciDevice &mci = m_services.mci ? *m_services.mci : m_soundSystem->engine();
+    m_sndApi = std::make_unique<SndApi>(mci, m_services.modelNumber);
+    m_options = Options::defaults(m_services.clock->today());
     m_panel = std::make_unique<Form1>();
     m_panel->setCloseRequestHandler([this] {
         // A close request that reaches the board asks the same question as
@@ -38,7 +45,7 @@ Simulator::Simulator(SimulatorServices services, QObject *parent)
 Simulator::~Simulator() = default;
 
 Prompts &Simulator::prompts() const {
-    return m_services.prompts ? *m_services.prompts : Prompts::standard();
+    return givenOr(m_services.prompts, Prompts::standard());
 }
 
 void Simulator::InitPanelDefaults() {
@@ -86,29 +93,26 @@ void Simulator::connectRoute() {
 
     // The tape group with its tape; the speech engine is made at the
     // console's load (InitSpeech).
-    m_tape = new TapeGroup(m_console.get());
+    SoundPort *sound = m_services.sound ? m_services.sound : m_sndApi.get();
+    TapeServices tapeServices;
+    tapeServices.sound = sound;
+    tapeServices.settings = [this] { return m_options.PreBroadcastSound; };
+    tapeServices.engineFactory = m_services.speechEngine;
+    if (!tapeServices.engineFactory && m_soundSystem)
+        tapeServices.engineFactory = [this] { return m_soundSystem->makeSpeechEngine(); };
+    // The tape's 「送り」/「戻し」 rows step the display the same way.
+    tapeServices.stepFareDisplay = [this](StepDirection d) { m_routeOp->step(d); };
+    m_tape = new TapeGroup(tapeServices, m_console.get());
     m_console->setTapeGroup(m_tape);
     KTape &tape = m_tape->tape();
-    if (m_services.speechEngine)
-        tape.setEngineFactory(m_services.speechEngine);
-    tape.setSettingsSource([this] { return m_options.PreBroadcastSound; });
-    m_sound = std::make_unique<SndApiSoundPort>();
-    m_announcements = std::make_unique<TapeAnnouncementPort>(tape);
-    SoundPort *sound = m_services.sound ? m_services.sound : m_sound.get();
-    if (m_services.sound)
-        tape.setSoundPlayer(
-            [sound](const QString &file, const QString &suffix, short sync, short delay) {
-                sound->PlaySoundFile(file, suffix, sync != 0, delay);
-            });
 
     RoutePorts ports;
     ports.board = m_board.get();
     ports.sound = sound;
-    ports.announcements =
-        m_services.announcements ? m_services.announcements : m_announcements.get();
+    ports.announcements = m_services.announcements ? m_services.announcements : &tape;
     ports.wait = m_services.lampTestWait ? m_services.lampTestWait : m_wait.get();
     ports.console = m_console.get();
-    ports.today = m_services.today;
+    ports.clock = m_services.clock;
     m_routeOp = std::make_unique<RouteOperation>(m_options, m_table, m_route, ports);
 
     ConsoleServices console;
@@ -121,14 +125,12 @@ void Simulator::connectRoute() {
     console.optionsDialog = m_optionsDialog.get();
     console.prompts = m_services.prompts;
     m_console->setServices(console);
-    // The tape's 「送り」/「戻し」 rows step the display the same way.
-    tape.setStepper([this](int direction) { m_routeOp->step(direction > 0 ? 1 : 0); });
     tape.InitSpeech();
 }
 
 void Simulator::start() {
     // No sound channel of an earlier run stays open; the fare cells start at 0.
-    mdlSndAPI::CloseAllSounds();
+    m_sndApi->CloseAllSounds();
     for (int k = 1; k <= 12; ++k)
         m_panel->Degit(k)->setValue(qint16(0));
     InitPanelDefaults();
@@ -175,7 +177,7 @@ bool Simulator::shutdown() {
         return false;
     m_panel->ChimeiCtl()->SetChimei(QString());
     m_panel->DeleteRgn();
-    mdlSndAPI::CloseAllSounds();
+    m_sndApi->CloseAllSounds();
     m_tape->tape().ReleaseSpeech();
     m_ended = true;
     m_panel->hide();
@@ -188,7 +190,7 @@ bool Simulator::shutdown() {
 SimulatorServices realServices() {
     SimulatorServices s;
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    s.modelNumber = program.completeBaseName();
+    s.modelNumber = modelNumberOf(program.filePath());
     s.programFolder = program.absolutePath();
     s.screenRect = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();

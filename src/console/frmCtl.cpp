@@ -179,7 +179,7 @@ void frmCtl::resetFrom(int frame) {
 
 void frmCtl::stepButton(int direction) {
     if (m_services.route)
-        m_services.route->step(direction);
+        m_services.route->step(static_cast<StepDirection>(direction));
 }
 
 void frmCtl::displayClearClicked() {

@@ -50,9 +50,9 @@ struct Program {
     CountingWait wait;
     RecordingPrompts prompts;
     QTemporaryDir dir;
-    std::unique_ptr<Simulator> sim;
-
     QStringList spoken;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
+    std::unique_ptr<Simulator> sim;
 
     explicit Program(bool realTape = false) {
         SimulatorServices s;
@@ -60,7 +60,7 @@ struct Program {
         s.modelNumber = QStringLiteral("X");
         s.screenRect = [] { return QRect(0, 0, 1280, 800); };
         s.endProgram = [] {};
-        s.today = [] { return QDate(2026, 12, 20); };
+        s.clock = &clock;
         s.sound = &sound;
         if (realTape) {
             s.speechEngine = [this] {

@@ -1,10 +1,10 @@
 #include "WavFixture.h"
 
-#include "sound/AudioOutput.h"
-#include "sound/Decoders.h"
+#include "audio/AudioOutput.h"
+#include "audio/Decoders.h"
+#include "audio/MciEngine.h"
+#include "audio/Mixer.h"
 #include "sound/MciCommand.h"
-#include "sound/MciEngine.h"
-#include "sound/Mixer.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QElapsedTimer>
@@ -44,6 +44,7 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OfflineOutput> m_out;
     std::unique_ptr<Mci::Engine> m_engine;
+    std::unique_ptr<SndApi> m_api;
 };
 
 void TestMixer::initTestCase() {
@@ -54,20 +55,17 @@ void TestMixer::initTestCase() {
     QVERIFY(writeWav(m_low, kRate, kRate, [](int) { return qint16(8192); }));
     QVERIFY(writeWav(m_high, kRate, kRate, [](int) { return qint16(16384); }));
     QVERIFY(writeWav(m_short, kRate / 5, kRate, [](int) { return qint16(4096); }));
-    mdlSndAPI::setBaseName(QStringLiteral("MT-12"));
 }
 
 void TestMixer::init() {
     m_mixer = std::make_unique<Mixer>();
     m_out = std::make_unique<OfflineOutput>(*m_mixer);
     m_engine = std::make_unique<Mci::Engine>(*m_mixer, *m_out);
-    mdlSndAPI::setCommandSink([this](const QByteArray &c) { return m_engine->send(c); });
-    mdlSndAPI::setSleeper([this](int ms) { m_out->sleep(ms); });
+    m_api = std::make_unique<SndApi>(*m_engine, QStringLiteral("MT-12"));
 }
 
 void TestMixer::cleanup() {
-    mdlSndAPI::setCommandSink({});
-    mdlSndAPI::setSleeper({});
+    m_api.reset();
     m_engine.reset();
 }
 
@@ -117,9 +115,9 @@ void TestMixer::parse() {
 }
 
 void TestMixer::secondSoundOnSameChannelCutsTheFirst() {
-    mdlSndAPI::PlaySoundFile(m_low, "S1", 0, 0);
+    m_api->PlaySoundFile(m_low, "S1", false, 0);
     m_out->render(4410);
-    mdlSndAPI::PlaySoundFile(m_high, "S1", 0, 0);
+    m_api->PlaySoundFile(m_high, "S1", false, 0);
     m_out->render(4410);
     QCOMPARE(at(100), 0.25f);
     QCOMPARE(at(4410 + 100), 0.5f); // the low sound is gone, not added
@@ -127,9 +125,9 @@ void TestMixer::secondSoundOnSameChannelCutsTheFirst() {
 }
 
 void TestMixer::otherChannelOverlaps() {
-    mdlSndAPI::PlaySoundFile(m_low, "S1", 0, 0);
+    m_api->PlaySoundFile(m_low, "S1", false, 0);
     m_out->render(4410);
-    mdlSndAPI::PlaySoundFile(m_short, "S2", 0, 0);
+    m_api->PlaySoundFile(m_short, "S2", false, 0);
     m_out->render(kRate / 2);
     QCOMPARE(at(4410 + 100), 0.375f);           // both sound
     QCOMPARE(at(4410 + kRate / 5 + 10), 0.25f); // the short one has ended, S1 goes on
@@ -137,9 +135,9 @@ void TestMixer::otherChannelOverlaps() {
 }
 
 void TestMixer::missingFileLeavesChannelPlaying() {
-    mdlSndAPI::PlaySoundFile(m_low, "S3", 0, 0);
+    m_api->PlaySoundFile(m_low, "S3", false, 0);
     m_out->render(100);
-    mdlSndAPI::PlaySoundFile(m_dir.filePath("none.wav"), "S3", 0, 0);
+    m_api->PlaySoundFile(m_dir.filePath("none.wav"), "S3", false, 0);
     m_out->render(100);
     QCOMPARE(at(150), 0.25f);
 }
@@ -149,16 +147,16 @@ void TestMixer::otherEndingClosesTheChannel() {
     QVERIFY(mp3.open(QIODevice::WriteOnly));
     mp3.write("ID3");
     mp3.close();
-    mdlSndAPI::PlaySoundFile(m_low, "S3", 0, 0);
+    m_api->PlaySoundFile(m_low, "S3", false, 0);
     m_out->render(100);
-    mdlSndAPI::PlaySoundFile(mp3.fileName(), "S3", 0, 0);
+    m_api->PlaySoundFile(mp3.fileName(), "S3", false, 0);
     m_out->render(100);
     QCOMPARE(at(150), 0.0f);
     QCOMPARE(m_engine->openCount(), 0);
 }
 
 void TestMixer::syncPlayReturnsAfterTheEnd() {
-    mdlSndAPI::PlaySoundFile(m_short, "S1", 1, 100);
+    m_api->PlaySoundFile(m_short, "S1", true, 100);
     // The whole sound went by before the call returned, then the delay.
     QVERIFY(!m_mixer->anyPlaying());
     const qsizetype frames = m_out->captured().size() / 2;
@@ -167,7 +165,7 @@ void TestMixer::syncPlayReturnsAfterTheEnd() {
     QCOMPARE(at(frames - 1), 0.0f);
 
     m_out->clearCaptured();
-    mdlSndAPI::PlaySoundFile(m_short, "S1", 0, 0);
+    m_api->PlaySoundFile(m_short, "S1", false, 0);
     QVERIFY(m_out->captured().isEmpty()); // async returns at once
     QVERIFY(m_mixer->anyPlaying());
 }
@@ -184,15 +182,15 @@ void TestMixer::damagedFilesFailQuietly() {
     QCOMPARE(m_engine->send("open \"" + bad.fileName().toUtf8() + "\" type waveaudio alias A wait"),
              Mci::kErrCannotLoad);
     QVERIFY(m_engine->send("play A from 0 wait") != Mci::kOk);
-    mdlSndAPI::PlaySoundFile(bad.fileName(), "S1", 1, 0);
-    mdlSndAPI::PlaySoundFile(badMidi.fileName(), "S2", 1, 0);
+    m_api->PlaySoundFile(bad.fileName(), "S1", true, 0);
+    m_api->PlaySoundFile(badMidi.fileName(), "S2", true, 0);
     QVERIFY(!m_mixer->anyPlaying());
     QCOMPARE(m_engine->openCount(), 0);
 }
 
 void TestMixer::noDeviceFailsAtOnce() {
     m_out->setAvailable(false);
-    mdlSndAPI::PlaySoundFile(m_low, "S1", 1, 0);
+    m_api->PlaySoundFile(m_low, "S1", true, 0);
     QCOMPARE(m_engine->send("open \"" + m_low.toUtf8() + "\" type waveaudio alias A wait"),
              Mci::kErrNoDevice);
     QVERIFY(!m_mixer->anyPlaying());
@@ -236,7 +234,7 @@ void TestMixer::midiRendersAndEnds() {
     QVERIFY(tail < 0.01f);
 
     // Through the commands: a sequencer sound on its channel, ending itself.
-    mdlSndAPI::PlaySoundFile(jingle, "S2", 1, 0);
+    m_api->PlaySoundFile(jingle, "S2", true, 0);
     QVERIFY(!m_mixer->anyPlaying());
     const qsizetype played = m_out->captured().size() / 2;
     // (each render ends on its own tail, so allow a fifth of a second)
@@ -248,14 +246,14 @@ void TestMixer::soundCardPathNeverHangs() {
     // The program's own output: with a sound card the chime plays to its end,
     // without one every command fails at once. Either way the synchronous
     // play returns with nothing left sounding.
-    mdlSndAPI::setCommandSink({});
-    mdlSndAPI::setSleeper({});
-    mdlSndAPI::PlaySoundFile(m_short, "S1", 1, 0);
-    QVERIFY(!Mci::systemMixer().isPlaying(0));
-    mdlSndAPI::PlaySoundFile(m_short, "S2", 0, 0);
-    mdlSndAPI::CloseAllSounds();
-    QCOMPARE(Mci::systemEngine().openCount(), 0);
-    QVERIFY(!Mci::systemMixer().anyPlaying());
+    SoundSystem system;
+    SndApi api(system.engine(), QStringLiteral("MT-12"));
+    api.PlaySoundFile(m_short, "S1", true, 0);
+    QVERIFY(!system.mixer().isPlaying(0));
+    api.PlaySoundFile(m_short, "S2", false, 0);
+    api.CloseAllSounds();
+    QCOMPARE(system.engine().openCount(), 0);
+    QVERIFY(!system.mixer().anyPlaying());
 }
 
 QTEST_GUILESS_MAIN(TestMixer)

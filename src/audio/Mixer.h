@@ -5,7 +5,7 @@
 // other call comes from the GUI thread or a worker. All calls are safe to
 // make from any thread.
 
-#include "sound/PcmSource.h"
+#include "audio/PcmSource.h"
 
 #include <QMutex>
 

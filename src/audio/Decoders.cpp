@@ -1,4 +1,4 @@
-#include "sound/Decoders.h"
+#include "audio/Decoders.h"
 
 #include <QFile>
 #include <QMutex>

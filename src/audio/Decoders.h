@@ -3,7 +3,7 @@
 // files are rendered by FluidSynth with a General MIDI soundfont that is
 // loaded on the first MIDI file (samples are loaded as presets need them).
 
-#include "sound/PcmSource.h"
+#include "audio/PcmSource.h"
 
 #include <QString>
 

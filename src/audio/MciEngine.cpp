@@ -1,6 +1,7 @@
-#include "sound/MciEngine.h"
+#include "audio/MciEngine.h"
 
-#include "sound/Decoders.h"
+#include "audio/Decoders.h"
+#include "audio/JapaneseSpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,13 @@ Engine::Engine(Audio::Mixer &mixer, Audio::AudioOutput &output)
 Engine::~Engine() {
     for (const Device &d : std::as_const(m_devices))
         m_mixer.stop(d.slot, d.ticket);
+}
+
+void Engine::sleep(int ms) {
+    if (ms > 0)
+        m_output.sleep(ms);
+    else
+        m_output.yield();
 }
 
 int Engine::slotOf(const QString &alias) const {
@@ -113,36 +121,23 @@ int Engine::play(const Command &c) {
     return kOk;
 }
 
-Audio::Mixer &systemMixer() {
-    static Audio::Mixer mixer;
-    return mixer;
-}
-
-namespace {
-Audio::DeviceOutput *g_output = nullptr;
-void releaseOutput() {
-    // The sink's thread is ended while the application still exists.
-    delete g_output;
-    g_output = nullptr;
-}
-} // namespace
-
-Audio::AudioOutput &systemOutput() {
-    if (!g_output) {
-        g_output = new Audio::DeviceOutput(systemMixer());
-        if (QCoreApplication::instance())
-            qAddPostRoutine(releaseOutput);
-    }
-    return *g_output;
-}
-
-Engine &systemEngine() {
-    static Engine *engine = new Engine(systemMixer(), systemOutput());
-    return *engine;
-}
-
 } // namespace Mci
 
-int mciSendString(const QByteArray &cp932Command) {
-    return Mci::systemEngine().send(cp932Command);
+namespace Audio {
+
+SoundSystem::SoundSystem()
+    : m_output(std::make_unique<DeviceOutput>(m_mixer)),
+      m_engine(std::make_unique<Mci::Engine>(m_mixer, *m_output)) {}
+
+SoundSystem::~SoundSystem() {
+    m_engine.reset();
+    m_output.reset(); // the output's thread ends before the mixer goes
 }
+
+std::unique_ptr<SpeechEngine> SoundSystem::makeSpeechEngine() {
+    if (!JapaneseSpeechEngine::canSpeak())
+        return nullptr;
+    return std::make_unique<JapaneseSpeechEngine>(m_mixer, m_output.get());
+}
+
+} // namespace Audio

@@ -3,9 +3,10 @@
 // four channels. Each open alias holds one decoded sound on a channel of its
 // own; a play starts it from the top, cutting what that channel played.
 
-#include "sound/AudioOutput.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
 #include "sound/MciCommand.h"
-#include "sound/Mixer.h"
+#include "sound/SpeechEngine.h"
 
 #include <QHash>
 
@@ -13,13 +14,14 @@
 
 namespace Mci {
 
-class Engine {
+class Engine : public MciDevice {
 public:
     Engine(Audio::Mixer &mixer, Audio::AudioOutput &output);
-    ~Engine();
+    ~Engine() override;
 
-    // Runs one command; returns kOk or an error code. Never throws.
-    int send(const QByteArray &cp932Command);
+    int send(const QByteArray &cp932Command) override;
+    // The output's time: a pause after a synchronous sound, or a yield.
+    void sleep(int ms) override;
     // Number of aliases open, for tests.
     int openCount() const { return int(m_devices.size()); }
     // The mixer slot of an open alias, or -1.
@@ -42,14 +44,27 @@ private:
     QHash<QString, Device> m_devices; // by alias, upper-cased
 };
 
-// The program's own sound system: one mixer, the sound card output and the
-// command engine, made on first use.
-Audio::Mixer &systemMixer();
-Audio::AudioOutput &systemOutput();
-Engine &systemEngine();
-
 } // namespace Mci
 
-// Sends a command to the program's sound system (the platform's
-// mciSendStringA with an empty return text and no callback window).
-int mciSendString(const QByteArray &cp932Command);
+namespace Audio {
+
+// The program's own sound system: one mixer, the sound card output and the
+// command engine. Nothing is opened until the first sound asks for it.
+class SoundSystem {
+public:
+    SoundSystem();
+    ~SoundSystem();
+    Mixer &mixer() { return m_mixer; }
+    AudioOutput &output() { return *m_output; }
+    Mci::Engine &engine() { return *m_engine; }
+    // The built-in Japanese voice on this mixer; nullptr when its voice data
+    // or dictionary is not installed.
+    std::unique_ptr<SpeechEngine> makeSpeechEngine();
+
+private:
+    Mixer m_mixer;
+    std::unique_ptr<AudioOutput> m_output;
+    std::unique_ptr<Mci::Engine> m_engine;
+};
+
+} // namespace Audio
