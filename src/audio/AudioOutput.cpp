@@ -73,6 +73,7 @@ struct DeviceOutput::Shared {
     std::atomic<bool> quit{false};
     std::atomic<bool> done{false};
     std::atomic<int> opens{0};
+    std::atomic<qint64> latencyUs{0}; // what the device holds, not yet heard
 
     void run() {
         std::vector<qint16> period(size_t(kPeriodFrames) * kChannels);
@@ -99,6 +100,9 @@ struct DeviceOutput::Shared {
                 mixer.render(period.data(), kPeriodFrames);
                 if (pa_simple_write(device, period.data(), bytes, &error) < 0)
                     break; // the server went away
+                const pa_usec_t held = pa_simple_get_latency(device, &error);
+                if (held != pa_usec_t(-1))
+                    latencyUs.store(qint64(held));
             }
             pa_simple_free(device);
             l.lock();
@@ -148,21 +152,35 @@ void DeviceOutput::waitUntilEnded(int slot, quint64 ticket) {
     // Wait while the sound plays and the device keeps pulling; repaint and
     // timers go on, user input waits until afterwards.
     Mixer &mixer = m->mixer;
-    QElapsedTimer stalled;
-    stalled.start();
-    quint64 seen = mixer.framesRendered();
-    while (mixer.isPlaying(slot, ticket)) {
+    auto serveNoInput = [] {
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
         QThread::msleep(2);
+    };
+    QElapsedTimer stalled;
+    stalled.start();
+    quint64 seen = mixer.framesRendered();
+    bool ended = true;
+    while (mixer.isPlaying(slot, ticket)) {
+        serveNoInput();
         const quint64 now = mixer.framesRendered();
         if (now != seen) {
             seen = now;
             stalled.restart();
         } else if (!running() || stalled.elapsed() > 1000) {
             mixer.stop(slot, ticket); // the device went away or stopped pulling
+            ended = false;
             break;
         }
+    }
+    // The last samples are mixed; they are heard once the device has played
+    // what it holds.
+    if (ended && running()) {
+        QElapsedTimer heard;
+        heard.start();
+        const qint64 holdMs = std::min<qint64>(m->latencyUs.load() / 1000, 500);
+        while (heard.elapsed() < holdMs)
+            serveNoInput();
     }
     deliverHeldInput();
 }
