@@ -1,3 +1,4 @@
+#include "base/ModelNumber.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QFile>
@@ -30,6 +31,8 @@ private slots:
     void japaneseFileNameTravelsAsCp932();
     void closeAllSoundsClosesFourChannelsInOrder();
     void syncWaitsTheDelayAfterPlaying();
+    void modelNumberNamesTheChannels_data();
+    void modelNumberNamesTheChannels();
 
 private:
     QTemporaryDir m_dir;
@@ -121,6 +124,35 @@ void TestSndApi::syncWaitsTheDelayAfterPlaying() {
     m_api.PlaySoundFile(path(QStringLiteral("a.wav")), QStringLiteral("S2"), true, 250);
     QCOMPARE(m_device.sent.last(), QStringLiteral("play MT-12S2 from 0 wait"));
     QCOMPARE(m_device.sleeps, QList<int>{250});
+}
+
+void TestSndApi::modelNumberNamesTheChannels_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("plain") << "/opt/bus/MT-12"
+                           << "MT-12";
+    QTest::newRow("dot in the name") << "/opt/bus/LK-400.v2"
+                                     << "LK-400.v2";
+    QTest::newRow("two dots") << "./LK.400.v2"
+                              << "LK.400.v2";
+#ifdef Q_OS_WIN
+    QTest::newRow("exe") << "C:/bus/LK-400.EXE"
+                         << "LK-400";
+    QTest::newRow("dot before exe") << "C:/bus/LK-400.v2.exe"
+                                    << "LK-400.v2";
+#else
+    QTest::newRow("exe is part of the name here") << "/opt/bus/LK-400.exe"
+                                                  << "LK-400.exe";
+#endif
+}
+
+void TestSndApi::modelNumberNamesTheChannels() {
+    QFETCH(QString, program);
+    QFETCH(QString, model);
+    QCOMPARE(modelNumberOf(program), model);
+    RecordingDevice device;
+    SndApi api(device, modelNumberOf(program));
+    QCOMPARE(api.SoundAlias(QStringLiteral("S2")), model + QStringLiteral("S2"));
 }
 
 QTEST_GUILESS_MAIN(TestSndApi)
