@@ -2,6 +2,7 @@
 
 #include "audio/AudioOutput.h"
 #include "audio/Decoders.h"
+#include "audio/JapaneseSpeechEngine.h"
 #include "audio/MciEngine.h"
 #include "audio/Mixer.h"
 #include "sound/MciCommand.h"
@@ -35,6 +36,8 @@ private slots:
     void resamplesOtherRates();
     void midiRendersAndEnds();
     void soundCardPathNeverHangs();
+    void ownSamplesNeverReachFullScale();
+    void limiterLeavesOrdinaryLevelsAlone();
 
 private:
     // Frame `f` of the captured mix, left side.
@@ -254,6 +257,76 @@ void TestMixer::soundCardPathNeverHangs() {
     api.CloseAllSounds();
     QCOMPARE(system.engine().openCount(), 0);
     QVERIFY(!system.mixer().anyPlaying());
+}
+
+namespace {
+// Frames of the 16-bit mix with a side at full scale.
+int fullScaleFrames(Mixer &mixer, int frames) {
+    std::vector<qint16> out(size_t(frames) * kChannels);
+    mixer.render(out.data(), frames);
+    int n = 0;
+    for (int f = 0; f < frames; ++f)
+        n += std::abs(int(out[size_t(f) * 2])) >= 32767 ||
+             std::abs(int(out[size_t(f) * 2 + 1])) >= 32767;
+    return n;
+}
+} // namespace
+
+void TestMixer::ownSamplesNeverReachFullScale() {
+    // The project's chimes and key sound on all four channels at once, with
+    // an announcement on the voice slot where the voice is installed: where
+    // they meet, the mix stays below full scale.
+    const QString sounds = QStringLiteral(MT_SOURCE_DATA "/sounds/");
+    const char *files[] = {"chime1.wav", "chime2.wav", "chime3.wav", "key.wav"};
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto clip = decodeWaveFile(sounds + QLatin1String(files[slot]));
+        QVERIFY(clip);
+        m_mixer->play(slot, std::make_shared<ClipSource>(clip));
+    }
+    std::unique_ptr<JapaneseSpeechEngine> voice;
+    if (JapaneseSpeechEngine::canSpeak()) {
+        voice = std::make_unique<JapaneseSpeechEngine>(*m_mixer, nullptr,
+                                                       m_dir.filePath(QStringLiteral("v.ini")));
+        QVERIFY(voice->speak(QStringLiteral("次は、市役所前です。")));
+        voice->waitIdle();
+    }
+    QCOMPARE(fullScaleFrames(*m_mixer, kRate * 3), 0);
+    // Each chime alone keeps its level: the chimes were made well below
+    // full scale and must stay clearly audible.
+    Mixer single;
+    single.play(0, std::make_shared<ClipSource>(decodeWaveFile(sounds + "chime3.wav")));
+    std::vector<qint16> out(size_t(kRate) * kChannels);
+    single.render(out.data(), kRate);
+    int peak = 0;
+    for (qint16 v : out)
+        peak = std::max(peak, std::abs(int(v)));
+    QVERIFY2(peak > 32767 / 2, qPrintable(QString::number(peak)));
+}
+
+void TestMixer::limiterLeavesOrdinaryLevelsAlone() {
+    // Below the limiter's knee the mix is linear: twice the input gives
+    // twice the output, and silence stays silent.
+    Mixer mixer;
+    auto level = [&](qint16 value) {
+        const QString path = m_dir.filePath(QStringLiteral("lvl%1.wav").arg(value));
+        writeWav(path, 4410, kRate, [value](int) { return value; });
+        mixer.play(0, std::make_shared<ClipSource>(decodeWaveFile(path)));
+        std::vector<qint16> out(200 * kChannels);
+        mixer.render(out.data(), 200);
+        return int(out[100 * 2]);
+    };
+    const int quiet = level(4096), twice = level(8192);
+    QVERIFY(quiet > 2000);
+    QVERIFY2(std::abs(twice - 2 * quiet) <= 2,
+             qPrintable(QStringLiteral("%1 %2").arg(quiet).arg(twice)));
+    QCOMPARE(level(0), 0);
+    // A sum far beyond full scale is held below it, keeping its sign.
+    mixer.play(0, std::make_shared<ClipSource>(decodeWaveFile(m_high)));
+    mixer.play(1, std::make_shared<ClipSource>(decodeWaveFile(m_high)));
+    mixer.play(2, std::make_shared<ClipSource>(decodeWaveFile(m_high)));
+    std::vector<qint16> out(200 * kChannels);
+    mixer.render(out.data(), 200);
+    QVERIFY(out[200] > 30000 && out[200] < 32767);
 }
 
 QTEST_GUILESS_MAIN(TestMixer)
