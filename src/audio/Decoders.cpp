@@ -13,19 +13,32 @@
 
 namespace Audio {
 
-std::shared_ptr<PcmClip> decodeWaveFile(const QString &path) {
+std::shared_ptr<PcmClip> decodeWaveFile(const QString &path, double maxSeconds) {
     SF_INFO info{};
     const QByteArray native = QFile::encodeName(path);
     SNDFILE *file = sf_open(native.constData(), SFM_READ, &info);
     if (!file)
         return nullptr;
     std::shared_ptr<PcmClip> clip;
-    const bool sane = info.channels > 0 && info.channels <= 16 && info.samplerate > 0 &&
-                      info.samplerate <= 384000 && info.frames > 0 &&
-                      info.frames < sf_count_t(info.samplerate) * 3600;
+    const bool sane = info.channels > 0 && info.channels <= kMaxWaveChannels &&
+                      info.samplerate > 0 && info.samplerate <= kMaxWaveRate;
     if (sane) {
-        std::vector<float> raw(size_t(info.frames) * size_t(info.channels));
-        const sf_count_t got = sf_readf_float(file, raw.data(), info.frames);
+        // The header's length is a claim: read what the file holds, a block
+        // at a time, up to the cap. Memory follows the samples actually
+        // decoded, never the length a header announces.
+        const auto cap =
+            sf_count_t(std::clamp(maxSeconds, 0.0, kMaxWaveSeconds) * double(info.samplerate));
+        constexpr sf_count_t kBlock = 16384;
+        std::vector<float> raw;
+        std::vector<float> block(size_t(kBlock) * size_t(info.channels));
+        sf_count_t got = 0;
+        while (got < cap) {
+            const sf_count_t n = sf_readf_float(file, block.data(), std::min(kBlock, cap - got));
+            if (n <= 0)
+                break;
+            raw.insert(raw.end(), block.begin(), block.begin() + n * info.channels);
+            got += n;
+        }
         if (got > 0) {
             clip = std::make_shared<PcmClip>();
             clip->samples = toMixerFormat(raw.data(), got, info.channels, info.samplerate);

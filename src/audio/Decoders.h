@@ -11,8 +11,17 @@
 
 namespace Audio {
 
-// The decoded file, or nullptr for a missing, damaged or empty file.
-std::shared_ptr<PcmClip> decodeWaveFile(const QString &path);
+// What a wave file may be: the simulator's sounds are chimes and short
+// announcements. Longer files play their first kMaxWaveSeconds; more
+// channels or a higher rate are refused. A header's length is never trusted:
+// only the samples the file really holds are decoded.
+constexpr double kMaxWaveSeconds = 180.0;
+constexpr int kMaxWaveChannels = 16;
+constexpr int kMaxWaveRate = 384000;
+
+// The decoded file (at most `maxSeconds`, itself at most kMaxWaveSeconds), or
+// nullptr for a missing, damaged or empty file.
+std::shared_ptr<PcmClip> decodeWaveFile(const QString &path, double maxSeconds = kMaxWaveSeconds);
 
 // Rendered whole, until the last note has died away (at most `maxSeconds`:
 // the simulator's sounds are jingles, and a rendered minute takes 21 MB), or

@@ -37,6 +37,7 @@ private slots:
     void midiRendersAndEnds();
     void soundCardPathNeverHangs();
     void ownSamplesNeverReachFullScale();
+    void forgedLengthAllocatesNothingBig();
     void limiterLeavesOrdinaryLevelsAlone();
 
 private:
@@ -301,6 +302,59 @@ void TestMixer::ownSamplesNeverReachFullScale() {
     for (qint16 v : out)
         peak = std::max(peak, std::abs(int(v)));
     QVERIFY2(peak > 32767 / 2, qPrintable(QString::number(peak)));
+}
+
+namespace {
+// The peak resident memory of the process in kB, after resetting it.
+long peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+} // namespace
+
+void TestMixer::forgedLengthAllocatesNothingBig() {
+    // 42 bytes: a FLAC stream header (named .wav; the decoder goes by the
+    // content) whose stream info claims 4 channels of 16 bits at 44.1 kHz,
+    // 158 760 000 samples (one hour), and no audio at all.
+    //   fLaC | last block, STREAMINFO, 34 bytes | block sizes 4096, 4096 |
+    //   frame sizes 0, 0 | rate 44100 (0xAC44), 4 channels (3), 16 bits (15),
+    //   total 0x0009767C40 | MD5 all zero
+    const QByteArray flac = QByteArray::fromHex("664c6143"
+                                                "80000022"
+                                                "10001000"
+                                                "000000000000"
+                                                "0ac446f009767c40"
+                                                "00000000000000000000000000000000");
+    QCOMPARE(flac.size(), 42);
+    const QString forged = m_dir.filePath(QStringLiteral("forged.wav"));
+    QFile f(forged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(flac);
+    f.close();
+    if (!resetPeak())
+        QSKIP("the peak memory of the process cannot be reset here");
+    const long before = peakKb();
+    const auto clip = decodeWaveFile(forged);
+    const long grown = peakKb() - before;
+    QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 kB").arg(grown)));
+    // What the file holds is what plays: nothing.
+    QVERIFY(!clip);
+
+    // A long real file is cut at the documented cap, not refused.
+    const QString longFile = m_dir.filePath(QStringLiteral("long.wav"));
+    QVERIFY(writeWav(longFile, 4 * kRate, kRate, [](int) { return qint16(1000); }));
+    const auto cut = decodeWaveFile(longFile, 2.0);
+    QVERIFY(cut);
+    QCOMPARE(cut->frames(), 2 * kRate);
 }
 
 void TestMixer::limiterLeavesOrdinaryLevelsAlone() {
