@@ -1,5 +1,7 @@
 #include "panel/LampTestWaitLoop.h"
 
+#include "base/HeldInput.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -49,4 +51,5 @@ void EventLoopWait::wait(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deliverHeldInput();
 }
