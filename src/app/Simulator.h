@@ -4,6 +4,7 @@
 
 #include "model/Options.h"
 #include "route/RouteState.h"
+#include "sound/mdlK_Tape.h"
 
 #include <QObject>
 #include <QPoint>
@@ -17,6 +18,7 @@ class BacklightGroup;
 class Form1;
 class frmCtl;
 class frmOption;
+class Pickers;
 class Prompts;
 class BoardView;
 class RouteOperation;
@@ -34,6 +36,7 @@ class SoundSystem;
 
 struct SimulatorServices {
     Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives
     std::function<QRect()> screenRect; // the screen's rectangle
@@ -86,6 +89,7 @@ private:
     QRect screenRect() const;
     void InitPanelDefaults();
     void connectRoute();
+    TapeServices tapeServices();
     Prompts &prompts() const;
 
     SimulatorServices m_services;
@@ -105,7 +109,6 @@ private:
     bool m_ended = false;
     int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console
-    static constexpr QPoint BacklightPosition{245, 24};
 };
 
 // The services of a real run: message boxes, the primary screen, the

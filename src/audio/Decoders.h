@@ -11,17 +11,22 @@
 
 namespace Audio {
 
-// What a wave file may be: the simulator's sounds are chimes and short
-// announcements. Longer files play their first kMaxWaveSeconds; more
-// channels or a higher rate are refused. A header's length is never trusted:
-// only the samples the file really holds are decoded.
-constexpr double kMaxWaveSeconds = 180.0;
-constexpr int kMaxWaveChannels = 16;
-constexpr int kMaxWaveRate = 384000;
+// What a wave file may hold: at most kMaxWaveSeconds (the board's sounds are
+// chimes and jingles of seconds) and at most kMaxWaveSamples samples (three
+// minutes of 48 kHz stereo, 69 MB decoded), kMaxWaveChannels channels and
+// kMaxWaveRate frames a second. What its header claims counts for nothing:
+// samples are read as the file yields them, so memory follows what the file
+// really holds.
+inline constexpr int kMaxWaveSeconds = 180;
+inline constexpr qint64 kMaxWaveSamples = qint64(kMaxWaveSeconds) * 48000 * 2;
+inline constexpr int kMaxWaveChannels = 16;
+inline constexpr int kMaxWaveRate = 384000;
+// The largest MIDI file read.
+inline constexpr qint64 kMaxMidiFileBytes = 16 * 1024 * 1024;
 
-// The decoded file (at most `maxSeconds`, itself at most kMaxWaveSeconds), or
-// nullptr for a missing, damaged or empty file.
-std::shared_ptr<PcmClip> decodeWaveFile(const QString &path, double maxSeconds = kMaxWaveSeconds);
+// The decoded file (regular files only), or nullptr for a missing, damaged or
+// empty file. A longer file is cut at kMaxWaveSeconds.
+std::shared_ptr<PcmClip> decodeWaveFile(const QString &path);
 
 // Rendered whole, until the last note has died away (at most `maxSeconds`:
 // the simulator's sounds are jingles, and a rendered minute takes 21 MB), or

@@ -8,8 +8,10 @@
 // tape, the backlight and scroll groups and the settings button. The route
 // handlers themselves live in RouteOperation; the console binds them.
 
+#include "console/ConsoleLayout.h"
 #include "route/RoutePorts.h"
 #include "route/RouteRules.h"
+#include "sound/mdlK_Tape.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include <array>
 #include <functional>
 
+class BacklightGroup;
 class QCheckBox;
 class QDialog;
 class QFrame;
@@ -24,6 +27,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class RouteOperation;
+class TapeGroup;
 class Prompts;
 struct Options;
 
@@ -44,11 +48,12 @@ struct ConsoleServices {
 class frmCtl : public QWidget, public ConsolePort {
     Q_OBJECT
 public:
-    static constexpr int ClientWidth = 353;
-    static constexpr int ClientHeight = 173;
+    static constexpr int ClientWidth = ConsoleLayout::ClientWidth;
+    static constexpr int ClientHeight = ConsoleLayout::ClientHeight;
     static constexpr int KeyCount = 12;
 
-    explicit frmCtl(QWidget *parent = nullptr);
+    // `tape`: the services of the announcement tape in the tape group.
+    explicit frmCtl(TapeServices tape = {}, QWidget *parent = nullptr);
 
     // The load of the console: runs once, the first time start-up touches it.
     // Sets the board's caption and shapes the twelve keypad keys.
@@ -74,8 +79,9 @@ public:
     // The entry frame in front, the one the user sees.
     int frontEntryFrame() const { return 1 - m_hiddenEntryFrame; }
 
-    // Puts the tape group grpK_Tape into its place on the console.
-    void setTapeGroup(QWidget *tapeGroup);
+    // The groups the console holds.
+    BacklightGroup *backlightGroup() const { return m_backlight; }
+    TapeGroup *tapeGroup() const { return m_tapeGroup; }
 
     // The handlers, as the controls run them.
     void keypadKey(int index);
@@ -108,7 +114,7 @@ private:
     void buildListFrame(QFrame *frame);
     void buildKeypad(QFrame *frame);
     void buildStepping();
-    void buildGroups();
+    void buildGroups(TapeServices tape);
     void playEntrySound(bool routeSetSound);
     void showKeypad();
 
@@ -125,7 +131,8 @@ private:
     QFrame *m_frame6 = nullptr;
     QCheckBox *m_lateNight = nullptr;
     QPushButton *m_settings = nullptr;
-    QWidget *m_tape = nullptr;
+    TapeGroup *m_tapeGroup = nullptr;
+    BacklightGroup *m_backlight = nullptr;
     RouteRules::KeypadEntry m_keypad;
     int m_hiddenEntryFrame = 0;
     ConsoleServices m_services;

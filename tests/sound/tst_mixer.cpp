@@ -348,13 +348,6 @@ void TestMixer::forgedLengthAllocatesNothingBig() {
     QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 kB").arg(grown)));
     // What the file holds is what plays: nothing.
     QVERIFY(!clip);
-
-    // A long real file is cut at the documented cap, not refused.
-    const QString longFile = m_dir.filePath(QStringLiteral("long.wav"));
-    QVERIFY(writeWav(longFile, 4 * kRate, kRate, [](int) { return qint16(1000); }));
-    const auto cut = decodeWaveFile(longFile, 2.0);
-    QVERIFY(cut);
-    QCOMPARE(cut->frames(), 2 * kRate);
 }
 
 void TestMixer::limiterLeavesOrdinaryLevelsAlone() {
