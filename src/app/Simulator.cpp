@@ -34,7 +34,7 @@ Simulator::Simulator(SimulatorServices services, QObject *parent)
     MciDevice &mci = m_services.mci ? *m_services.mci : m_soundSystem->engine();
     m_sndApi = std::make_unique<SndApi>(mci, m_services.modelNumber);
     m_options = Options::defaults(m_services.clock->today());
-    m_panel = std::make_unique<Form1>();
+    m_panel = std::make_unique<Form1>(m_services.digitDialog);
     m_panel->setCloseRequestHandler([this] {
         // A close request that reaches the board asks the same question as
         // the console's close box.

@@ -20,6 +20,7 @@ class frmCtl;
 class frmOption;
 class Pickers;
 class Prompts;
+class DigitDialogService;
 class BoardView;
 class RouteOperation;
 class SoundPort;
@@ -35,7 +36,8 @@ class SoundSystem;
 }
 
 struct SimulatorServices {
-    Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    Prompts *prompts = nullptr;                // message boxes (the real ones when null)
+    DigitDialogService *digitDialog = nullptr; // the cells' dialog (the real one when null)
     Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives

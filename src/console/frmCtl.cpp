@@ -1,5 +1,7 @@
 #include "console/frmCtl.h"
 
+#include "base/GivenOr.h"
+
 #include "console/BacklightGroup.h"
 #include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
@@ -230,6 +232,6 @@ bool frmCtl::speechAvailable() const {
 }
 
 void frmCtl::report(const QString &text) {
-    Prompts &prompts = m_services.prompts ? *m_services.prompts : Prompts::standard();
+    Prompts &prompts = givenOr(m_services.prompts, Prompts::standard());
     prompts.inform(this, applicationTitle(), text);
 }

@@ -18,6 +18,7 @@
 #include <functional>
 
 class ChimeiCtl_DX;
+class DigitDialogService;
 class K_Degit;
 class QLabel;
 class Prompts;
@@ -31,7 +32,9 @@ public:
     // Where no picture covers the window.
     static QColor backgroundColour() { return QColor(240, 240, 240); }
 
-    explicit Form1(QWidget *parent = nullptr);
+    // `digitDialog`: the settings dialog of the fare cells (the real one when
+    // none is given).
+    explicit Form1(DigitDialogService *digitDialog = nullptr, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Gives the window the rectangular region of its client area.
@@ -115,6 +118,7 @@ private:
     mutable QPixmap m_artCache;
     Colour m_ticketColour = RGB(255, 255, 255);
     Prompts *m_prompts = nullptr;
+    DigitDialogService *m_digitDialog = nullptr; // the cells' settings dialog
     QPointer<QWidget> m_controlPanel;
     std::function<QTime()> m_clock;
     std::function<void()> m_onCloseRequest;

@@ -233,13 +233,12 @@ void TestBoard::dragFromTheSurfaceOnly() {
 
 void TestBoard::doubleClickCopiesDigitSettings() {
     QWidget console;
-    Form1 board;
+    ScriptedDigitDialog dialog;
+    dialog.console = &console;
+    Form1 board(&dialog);
     board.setControlPanel(&console);
     for (int k = 1; k <= 12; ++k)
         board.Degit(k)->setValue(k * 10);
-    ScriptedDigitDialog dialog;
-    dialog.console = &console;
-    ScopedDigitDialogService scope(&dialog);
     QTest::mouseDClick(board.Degit(5), Qt::LeftButton);
     QCOMPARE(dialog.calls, 1);
     QVERIFY(!dialog.consoleEnabledDuringDialog);
@@ -265,14 +264,13 @@ void TestBoard::doubleClickRefused() {
     QFETCH(bool, userSet);
     QFETCH(int, result);
     QWidget console;
-    Form1 board;
+    ScriptedDigitDialog dialog;
+    dialog.result = result;
+    Form1 board(&dialog);
     board.setControlPanel(&console);
     for (int k = 1; k <= 12; ++k)
         board.Degit(k)->setValue(k);
     board.Degit(4)->setUserSet(userSet);
-    ScriptedDigitDialog dialog;
-    dialog.result = result;
-    ScopedDigitDialogService scope(&dialog);
     QTest::mouseDClick(board.Degit(4), Qt::LeftButton);
     QCOMPARE(dialog.calls, userSet ? 1 : 0);
     QVERIFY(console.isEnabled());
