@@ -1,5 +1,6 @@
 #include "panel/Form1.h"
 
+#include "base/Clock.h"
 #include "base/Fonts.h"
 #include "base/GivenOr.h"
 
@@ -183,7 +184,7 @@ void Form1::Degit_DblClick(int k) {
 }
 
 void Form1::Timer1_Timer() {
-    const QTime now = m_clock ? m_clock() : QTime::currentTime();
+    const QTime now = givenOr(m_clock, systemClock()).now().time();
     m_timeDegit[0]->setValue(now.hour());
     m_timeDegit[1]->setValue(now.minute());
 }

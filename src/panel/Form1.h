@@ -18,6 +18,7 @@
 #include <functional>
 
 class ChimeiCtl_DX;
+class Clock;
 class DigitDialogService;
 class K_Degit;
 class QLabel;
@@ -52,8 +53,8 @@ public:
     Prompts &prompts() const;
     // The console, disabled while a cell's settings dialog is open.
     void setControlPanel(QWidget *console) { m_controlPanel = console; }
-    // The clock's time source (local time by default).
-    void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
+    // The clock's time source (the system clock when none is given).
+    void setClock(const Clock *clock) { m_clock = clock; }
 
     // Controls, by the indexes of the board: Degit(0..12), lblSeiriNum(0..12),
     // TimeDegit(0..1).
@@ -120,7 +121,7 @@ private:
     Prompts *m_prompts = nullptr;
     DigitDialogService *m_digitDialog = nullptr; // the cells' settings dialog
     QPointer<QWidget> m_controlPanel;
-    std::function<QTime()> m_clock;
+    const Clock *m_clock = nullptr;
     std::function<void()> m_onCloseRequest;
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -1,4 +1,5 @@
 #include "base/ByteString.h"
+#include "base/Clock.h"
 #include "base/Colour.h"
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -45,8 +46,10 @@ std::optional<GlyphDots> expected(const QString &text, GlyphFace face = GlyphFac
 }
 
 // A clock the test moves by hand.
-struct ManualClock {
-    qint64 now = 0;
+struct ManualClock : Clock {
+    qint64 ms = 0;
+    QDateTime now() const override { return {}; }
+    qint64 steadyMs() const override { return ms; }
 };
 } // namespace
 
@@ -237,7 +240,7 @@ void TestChimeiCtl::prefixFontKeepsRasterFace() {
 void TestChimeiCtl::longNamesScroll() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.setSpeed(200);
     // Eight characters fill the strip and stand still.
     c.SetChimei(u"一二三四五六七八"_qs);
@@ -249,7 +252,7 @@ void TestChimeiCtl::longNamesScroll() {
     QVERIFY(c.isScrolling());
     QCOMPARE(c.stripWidth(), 540);
     QCOMPARE(c.stripLeft(), 431.0f);
-    clock.now = 100;
+    clock.ms = 100;
     c.advanceScroll();
     QCOMPARE(c.stripLeft(), 431.0f - 200);
     QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(231, -1, 540, 56));
@@ -263,16 +266,16 @@ void TestChimeiCtl::longNamesScroll() {
 void TestChimeiCtl::shortNameStopsScroll() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.SetChimei(u"一二三四五六七八九十"_qs);
     QVERIFY(c.isScrolling());
-    clock.now = 2000;
+    clock.ms = 2000;
     c.advanceScroll();
     QVERIFY(c.stripLeft() < 432.0f);
     c.SetChimei(u"本町"_qs);
     QVERIFY(!c.isScrolling());
     QCOMPARE(c.stripLeft(), 0.0f);
-    clock.now = 4000;
+    clock.ms = 4000;
     c.advanceScroll();
     QCOMPARE(c.stripLeft(), 0.0f);
     QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(0, -1, 432, 56));
@@ -281,9 +284,9 @@ void TestChimeiCtl::shortNameStopsScroll() {
 void TestChimeiCtl::emptyNameKeepsScroll() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.SetChimei(u"一二三四五六七八九十"_qs);
-    clock.now = 1000;
+    clock.ms = 1000;
     c.advanceScroll();
     const float before = c.stripLeft();
     c.SetChimei(QString());
@@ -292,7 +295,7 @@ void TestChimeiCtl::emptyNameKeepsScroll() {
     QImage blank(540, 56, QImage::Format_RGB32);
     blank.fill(toQColor(kBack));
     QCOMPARE(c.stripImage(), blank);
-    clock.now = 2000;
+    clock.ms = 2000;
     c.advanceScroll();
     QVERIFY(c.stripLeft() < before);
 }
@@ -300,7 +303,7 @@ void TestChimeiCtl::emptyNameKeepsScroll() {
 void TestChimeiCtl::speedZeroBecomesOne() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.setSpeed(0);
     c.SetChimei(u"本町"_qs); // a name that stands still leaves Speed alone
     QCOMPARE(c.Speed(), qint16(0));

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "display/PanelArt.h"
@@ -289,12 +290,12 @@ void TestBoard::doubleClickRefused() {
 
 void TestBoard::clockTick() {
     Form1 board;
-    QTime now(9, 5, 30);
-    board.setClock([&now] { return now; });
+    SteppedClock clock(QDateTime(QDate(2026, 12, 20), QTime(9, 5, 30)));
+    board.setClock(&clock);
     board.Timer1_Timer();
     QCOMPARE(board.TimeDegit(0)->Value().toInt(), 9);
     QCOMPARE(board.TimeDegit(1)->Value().toInt(), 5);
-    now = QTime(23, 0, 0);
+    clock.set(QDateTime(QDate(2026, 12, 20), QTime(23, 0, 0)));
     board.Timer1()->setInterval(1);
     board.Timer1()->start();
     QTRY_COMPARE(board.TimeDegit(0)->Value().toInt(), 23);
