@@ -3,6 +3,7 @@
 
 #include "audio/AudioOutput.h"
 #include "audio/Decoders.h"
+#include "audio/MidiSource.h"
 #include "audio/JapaneseSpeechEngine.h"
 #include "audio/MciEngine.h"
 #include "audio/Mixer.h"

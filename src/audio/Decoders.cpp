@@ -3,10 +3,7 @@
 #include "base/RegularFile.h"
 
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 
-#include <fluidsynth.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -54,134 +51,6 @@ std::shared_ptr<PcmClip> decodeWaveFile(const QString &path) {
         }
     }
     sf_close(sf);
-    return clip;
-}
-
-namespace {
-
-// One synthesizer for the whole program: the soundfont is big, so it is
-// loaded once, on the first MIDI file, and renders one file at a time.
-struct MidiSynth {
-    QMutex lock;
-    QString fontPath = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
-    fluid_settings_t *settings = nullptr;
-    fluid_synth_t *synth = nullptr;
-    bool tried = false;
-
-    bool ensure() {
-        if (synth)
-            return true;
-        if (tried)
-            return false;
-        tried = true;
-        fluid_set_log_function(FLUID_PANIC, nullptr, nullptr);
-        fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
-        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-        settings = new_fluid_settings();
-        fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setint(settings, "synth.threadsafe-api", 1);
-        fluid_settings_setnum(settings, "synth.gain", 0.5);
-        synth = new_fluid_synth(settings);
-        const QByteArray font = QFile::encodeName(fontPath);
-        if (!synth || fluid_synth_sfload(synth, font.constData(), 1) == FLUID_FAILED) {
-            if (synth)
-                delete_fluid_synth(synth);
-            delete_fluid_settings(settings);
-            synth = nullptr;
-            settings = nullptr;
-            return false;
-        }
-        return true;
-    }
-};
-
-MidiSynth &midi() {
-    static MidiSynth instance;
-    return instance;
-}
-
-} // namespace
-
-QString midiSoundFont() {
-    QMutexLocker lock(&midi().lock);
-    return midi().fontPath;
-}
-
-void setMidiSoundFont(const QString &path) {
-    QMutexLocker lock(&midi().lock);
-    if (!midi().synth) {
-        midi().fontPath = path;
-        midi().tried = false;
-    }
-}
-
-bool midiSoundFontLoaded() {
-    QMutexLocker lock(&midi().lock);
-    return midi().synth != nullptr;
-}
-
-std::shared_ptr<PcmClip> renderMidiFile(const QString &path, double maxSeconds) {
-    QFile f;
-    if (RegularFile::open(f, path) != 0)
-        return nullptr;
-    bool tooLarge = false;
-    const QByteArray bytes = RegularFile::readCapped(f, kMaxMidiFileBytes, &tooLarge);
-    f.close();
-    if (tooLarge || bytes.size() < 14 || !bytes.startsWith("MThd"))
-        return nullptr;
-
-    MidiSynth &m = midi();
-    QMutexLocker lock(&m.lock);
-    if (!m.ensure())
-        return nullptr;
-    fluid_synth_system_reset(m.synth);
-    fluid_player_t *player = new_fluid_player(m.synth);
-    if (!player)
-        return nullptr;
-    std::shared_ptr<PcmClip> clip;
-    if (fluid_player_add_mem(player, bytes.constData(), size_t(bytes.size())) == FLUID_OK &&
-        fluid_player_play(player) == FLUID_OK) {
-        clip = std::make_shared<PcmClip>();
-        constexpr int kBlock = 512;
-        std::vector<float> left(kBlock), right(kBlock);
-        const auto maxFrames = qsizetype(maxSeconds * kRate);
-        qsizetype frames = 0;
-        int quietBlocks = 0;
-        while (frames < maxFrames) {
-            if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING)
-                break;
-            if (fluid_synth_write_float(m.synth, kBlock, left.data(), 0, 1, right.data(), 0, 1) !=
-                FLUID_OK)
-                break;
-            float peak = 0.0f;
-            for (int i = 0; i < kBlock; ++i) {
-                clip->samples.append(left[size_t(i)]);
-                clip->samples.append(right[size_t(i)]);
-                peak = std::max(peak, std::fabs(left[size_t(i)]) + std::fabs(right[size_t(i)]));
-            }
-            frames += kBlock;
-            // The player keeps reporting "playing" for seconds after the end,
-            // and released voices stay "active" long after they are heard:
-            // the piece is over once the last tick has passed and no voice
-            // sounds, or what sounds stays below hearing (about -80 dB) for a
-            // tenth of a second.
-            const int total = fluid_player_get_total_ticks(player);
-            const bool pastEnd = total > 0 && fluid_player_get_current_tick(player) >= total;
-            if (pastEnd && fluid_synth_get_active_voice_count(m.synth) == 0)
-                break;
-            quietBlocks = pastEnd && peak < 2e-4f ? quietBlocks + 1 : 0;
-            if (quietBlocks >= kRate / 10 / kBlock)
-                break;
-        }
-        if (clip->samples.isEmpty())
-            clip.reset();
-    }
-    fluid_player_stop(player);
-    delete_fluid_player(player);
-    fluid_synth_all_sounds_off(m.synth, -1);
     return clip;
 }
 

@@ -101,11 +101,20 @@ int Engine::open(const Command &c) {
     }
     if (slot < 0)
         return kErrTooManyDevices;
-    std::shared_ptr<Audio::PcmClip> clip =
-        c.type == DeviceType::WaveAudio ? Audio::decodeWaveFile(path) : Audio::renderMidiFile(path);
-    if (!clip)
-        return kErrCannotLoad;
-    m_devices.insert(key(c.alias), Device{slot, std::move(clip), 0});
+    Device device{slot, nullptr, nullptr, 0};
+    if (c.type == DeviceType::WaveAudio) {
+        device.clip = Audio::decodeWaveFile(path);
+        if (!device.clip)
+            return kErrCannotLoad;
+    } else {
+        // Only the file is read here; the soundfont loads in the background
+        // and the piece is rendered as it plays.
+        device.midi = Audio::readMidiFile(path);
+        if (!device.midi)
+            return kErrCannotLoad;
+        Audio::prepareMidi();
+    }
+    m_devices.insert(key(c.alias), device);
     return kOk;
 }
 
@@ -115,7 +124,12 @@ int Engine::play(const Command &c) {
         return kErrInvalidDevice;
     if (!m_output.available())
         return kErrNoDevice;
-    d->ticket = m_mixer.play(d->slot, std::make_shared<Audio::ClipSource>(d->clip));
+    std::shared_ptr<Audio::PcmSource> source;
+    if (d->midi)
+        source = std::make_shared<Audio::MidiSource>(d->midi);
+    else
+        source = std::make_shared<Audio::ClipSource>(d->clip);
+    d->ticket = m_mixer.play(d->slot, std::move(source));
     if (c.wait)
         m_output.waitUntilEnded(d->slot, d->ticket);
     return kOk;

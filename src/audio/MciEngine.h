@@ -4,6 +4,7 @@
 // own; a play starts it from the top, cutting what that channel played.
 
 #include "audio/AudioOutput.h"
+#include "audio/MidiSource.h"
 #include "audio/Mixer.h"
 #include "sound/MciCommand.h"
 #include "sound/SpeechEngine.h"
@@ -32,7 +33,8 @@ public:
 private:
     struct Device {
         int slot = -1;
-        std::shared_ptr<const Audio::PcmClip> clip;
+        std::shared_ptr<const Audio::PcmClip> clip;  // a wave file, decoded
+        std::shared_ptr<const Audio::MidiFile> midi; // a MIDI file, rendered as it plays
         quint64 ticket = 0;
     };
     int open(const Command &c);

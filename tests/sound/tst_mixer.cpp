@@ -4,6 +4,7 @@
 #include "audio/Decoders.h"
 #include "audio/JapaneseSpeechEngine.h"
 #include "audio/MciEngine.h"
+#include "audio/MidiSource.h"
 #include "audio/Mixer.h"
 #include "sound/MciCommand.h"
 #include "sound/mdlSndAPI.h"
@@ -35,6 +36,9 @@ private slots:
     void noDeviceFailsAtOnce();
     void resamplesOtherRates();
     void midiRendersAndEnds();
+    void midiEndsWhenItStopsSounding();
+    void midiWithoutNotesEndsAtOnce();
+    void midiOpensWithoutRendering();
     void soundCardPathNeverHangs();
     void ownSamplesNeverReachFullScale();
     void forgedLengthAllocatesNothingBig();
@@ -246,6 +250,104 @@ void TestMixer::midiRendersAndEnds() {
              qPrintable(QStringLiteral("%1 %2").arg(played).arg(clip->frames())));
 }
 
+namespace {
+// The peak resident memory of the process in kB, after resetting it.
+long peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+} // namespace
+
+namespace {
+// A format-0 MIDI file at 480 ticks a beat (120 a minute) with the given
+// track events (delta times included), ended by an end of track.
+QByteArray midiFile(const QByteArray &events) {
+    QByteArray track = events + QByteArray::fromHex("00ff2f00");
+    QByteArray f = QByteArray::fromHex("4d54686400000006000000010"
+                                       "1e0"); // MThd, 0, 1, 480
+    f += "MTrk";
+    char len[4];
+    qToBigEndian(quint32(track.size()), len);
+    f.append(len, 4);
+    return f + track;
+}
+} // namespace
+
+void TestMixer::midiEndsWhenItStopsSounding() {
+    if (!QFile::exists(midiSoundFont()))
+        QSKIP("the General MIDI soundfont is not installed");
+    const auto clip = renderMidiFile(QStringLiteral(MT_SOURCE_DATA "/sounds/jingle.mid"));
+    QVERIFY(clip);
+    // The last frame anyone could hear (above -60 dB) is within a tenth of a
+    // second of the end: no inaudible tail keeps a synchronous play waiting.
+    qsizetype lastHeard = 0;
+    for (qsizetype i = 0; i < clip->samples.size(); ++i)
+        if (std::abs(clip->samples[i]) > 1e-3f)
+            lastHeard = i / 2;
+    const double tail = double(clip->frames() - lastHeard) / kRate;
+    QVERIFY2(tail < 0.1, qPrintable(QStringLiteral("%1 s after the last heard sample").arg(tail)));
+    QVERIFY(lastHeard > kRate * 2); // the jingle itself is all there
+}
+
+void TestMixer::midiWithoutNotesEndsAtOnce() {
+    if (!QFile::exists(midiSoundFont()))
+        QSKIP("the General MIDI soundfont is not installed");
+    QVERIFY(waitForMidi());
+    // Ten seconds of a program change and a tempo, and no note.
+    const QString path = m_dir.filePath(QStringLiteral("quiet.mid"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(midiFile(QByteArray::fromHex("00c000"
+                                         "00ff510307a120"
+                                         "cb00b00764")));
+    f.close();
+    m_api->PlaySoundFile(path, "S2", true, 0);
+    QVERIFY(!m_mixer->anyPlaying());
+    QVERIFY2(m_out->captured().size() / 2 <= kRate / 50,
+             qPrintable(QString::number(m_out->captured().size() / 2)));
+    QCOMPARE(m_engine->openCount(), 1); // a MIDI file all the same
+}
+
+void TestMixer::midiOpensWithoutRendering() {
+    if (!QFile::exists(midiSoundFont()))
+        QSKIP("the General MIDI soundfont is not installed");
+    QVERIFY(waitForMidi());
+    // Three minutes of a held note: opening it renders nothing (the whole
+    // piece would take 63 MB), and the first period after the play command
+    // already sounds.
+    const QString path = m_dir.filePath(QStringLiteral("long.mid"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // Note on at once, note off after 360 beats (3 minutes at 120).
+    f.write(midiFile(QByteArray::fromHex("00903c64"
+                                         "8a8c00"
+                                         "803c00")));
+    f.close();
+    if (!resetPeak())
+        QSKIP("the peak memory of the process cannot be reset here");
+    const long before = peakKb();
+    QCOMPARE(m_engine->send("open \"" + path.toUtf8() + "\" type sequencer alias M wait"),
+             Mci::kOk);
+    QVERIFY2(peakKb() - before < 8 * 1024,
+             qPrintable(QStringLiteral("%1 kB").arg(peakKb() - before)));
+    QCOMPARE(m_engine->send("play M from 0"), Mci::kOk);
+    m_out->render(Audio::DeviceOutput::kPeriodFrames);
+    float peak = 0;
+    for (float v : m_out->captured())
+        peak = std::max(peak, std::abs(v));
+    QVERIFY2(peak > 1e-3f, qPrintable(QString::number(peak)));
+    QCOMPARE(m_engine->send("close M"), Mci::kOk);
+}
+
 void TestMixer::soundCardPathNeverHangs() {
     // The program's own output: with a sound card the chime plays to its end,
     // without one every command fails at once. Either way the synchronous
@@ -303,23 +405,6 @@ void TestMixer::ownSamplesNeverReachFullScale() {
         peak = std::max(peak, std::abs(int(v)));
     QVERIFY2(peak > 32767 / 2, qPrintable(QString::number(peak)));
 }
-
-namespace {
-// The peak resident memory of the process in kB, after resetting it.
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-bool resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-} // namespace
 
 void TestMixer::forgedLengthAllocatesNothingBig() {
     // 42 bytes: a FLAC stream header (named .wav; the decoder goes by the
