@@ -3,9 +3,9 @@
 
 #include "audio/AudioOutput.h"
 #include "audio/Decoders.h"
-#include "audio/MidiSource.h"
 #include "audio/JapaneseSpeechEngine.h"
 #include "audio/MciEngine.h"
+#include "audio/MidiSource.h"
 #include "audio/Mixer.h"
 #include "audio/Pronunciation.h"
 #include "sound/mdlSndAPI.h"
