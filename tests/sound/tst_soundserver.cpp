@@ -5,13 +5,18 @@
 #include "SoundServer.h"
 #include "WavFixture.h"
 
+#include "app/Simulator.h"
 #include "audio/AudioOutput.h"
 #include "audio/MciEngine.h"
 #include "audio/Mixer.h"
+#include "console/frmCtl.h"
+#include "reslib/Prompts.h"
+#include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +45,7 @@ private slots:
     void syncSoundIsHeardAndWaitsItsLength();
     void soundComesBackAfterTheServerRestarts();
     void serverThatAppearsAfterStartIsUsed();
+    void keypadSoundOfTheWholeProgramIsHeard();
 
 private:
     // Plays the tone synchronously; returns how long the call took.
@@ -124,5 +130,31 @@ void TestSoundServer::serverThatAppearsAfterStartIsUsed() {
     QVERIFY(loudFrames(m_server->stopRecording()) > kRate / 4);
 }
 
-QTEST_GUILESS_MAIN(TestSoundServer)
+void TestSoundServer::keypadSoundOfTheWholeProgramIsHeard() {
+    // The simulator with its own sound system, as the program runs: a key of
+    // the keypad plays the key sound on channel S1.
+    QVERIFY(m_server->start());
+    struct QuietPrompts : Prompts {
+        void inform(QWidget *, const QString &, const QString &, Icon) override {}
+        bool askYesNo(QWidget *, const QString &, const QString &) override { return true; }
+    } prompts;
+    SimulatorServices services;
+    services.prompts = &prompts;
+    services.modelNumber = QStringLiteral("MT-12");
+    services.screenRect = [] { return QRect(0, 0, 1280, 800); };
+    services.endProgram = [] {};
+    services.speechEngine = [] { return std::unique_ptr<SpeechEngine>(); };
+    Simulator sim(services);
+    sim.start();
+    sim.options().ResetSound = m_tone;
+    auto *key = sim.console()->findChild<QPushButton *>(QStringLiteral("CommandButton1_7"));
+    QVERIFY(key);
+    QVERIFY(m_server->startRecording());
+    QTest::mouseClick(key, Qt::LeftButton);
+    QTest::qWait(700);
+    const int loud = loudFrames(m_server->stopRecording());
+    QVERIFY2(loud > kRate * 3 / 10, qPrintable(QString::number(loud)));
+}
+
+QTEST_MAIN(TestSoundServer)
 #include "tst_soundserver.moc"
