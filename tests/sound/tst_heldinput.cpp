@@ -83,7 +83,7 @@ void TestHeldInput::clickDuringASynchronousSoundRunsWhenItEnds() {
     QVERIFY(server.serveThisProcess());
     QVERIFY(server.start());
     const QString tone = m_dir.filePath(QStringLiteral("tone.wav"));
-    QVERIFY(writeWav(tone, Audio::kRate * 3 / 5, Audio::kRate,
+    QVERIFY(writeWav(tone, Audio::kRate * 6 / 5, Audio::kRate,
                      [](int i) { return qint16((i / 50) % 2 ? 8000 : -8000); }));
     Audio::SoundSystem system;
     SndApi api(system.engine(), QStringLiteral("MT-12"));
