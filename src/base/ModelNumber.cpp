@@ -1,6 +1,5 @@
 #include "base/ModelNumber.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 QString modelNumberOf(const QString &programFile) {
@@ -10,8 +9,4 @@ QString modelNumberOf(const QString &programFile) {
         return name.chopped(4);
 #endif
     return name;
-}
-
-QString programModelNumber() {
-    return modelNumberOf(QCoreApplication::applicationFilePath());
 }

@@ -6,5 +6,3 @@
 #include <QString>
 
 QString modelNumberOf(const QString &programFile);
-// The running program's model number.
-QString programModelNumber();
