@@ -5,6 +5,7 @@
 #include "PluginFixture.h"
 
 #include "app/Simulator.h"
+#include "base/Clock.h"
 #include "console/ConsolePreview.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
@@ -58,7 +59,7 @@ struct Program {
     CountingWait wait;
     RecordingPrompts prompts;
     QTemporaryDir dir;
-    QDateTime clock{QDate(2026, 12, 20), QTime(23, 59, 50)};
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(23, 59, 50))};
     std::unique_ptr<Simulator> sim;
 
     Program() {
@@ -67,8 +68,7 @@ struct Program {
         s.modelNumber = QStringLiteral("MT-12");
         s.screenRect = [] { return QRect(0, 0, 1280, 800); };
         s.endProgram = [] {};
-        s.today = [this] { return clock.date(); };
-        s.now = [this] { return clock; };
+        s.clock = &clock;
         s.sound = &sound;
         s.announcements = &announcements;
         s.lampTestWait = &wait;
@@ -343,7 +343,7 @@ void TestConsolePreview::valuesThePluginReceives() {
     QCOMPARE(p.preview()->companyIndex(), company);
     p.reset();
     QCOMPARE(decode(p.picture()), QStringList{"QR-Code:" + atReset});
-    p.clock = QDateTime(QDate(2026, 12, 21), QTime(0, 0, 5));
+    p.clock.set(QDateTime(QDate(2026, 12, 21), QTime(0, 0, 5)));
     p.click("Command2_1");
     QCOMPARE(decode(p.picture()), QStringList{"QR-Code:" + afterMidnight});
 }

@@ -5,6 +5,7 @@
 #include "PluginFixture.h"
 
 #include "app/Simulator.h"
+#include "base/Clock.h"
 #include "console/ConsolePreview.h"
 #include "options/PluginPage.h"
 #include "options/frmOption.h"
@@ -60,6 +61,7 @@ struct Program {
     RecordingPrompts prompts;
     ScriptedPickers pickers;
     QTemporaryDir dir;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     std::unique_ptr<Simulator> sim;
 
     Program() {
@@ -69,7 +71,7 @@ struct Program {
         s.modelNumber = QStringLiteral("MT-12");
         s.screenRect = [] { return QRect(0, 0, 1280, 800); };
         s.endProgram = [] {};
-        s.today = [] { return QDate(2026, 12, 20); };
+        s.clock = &clock;
         s.sound = &sound;
         s.announcements = &announcements;
         s.lampTestWait = &wait;
