@@ -10,6 +10,7 @@
 //             the name was set
 //   step px   the largest difference between a frame's movement and the
 //             ideal movement over the same time
+//   px/frame  pixels of strip and frame painted per frame, on average
 #include "app/Simulator.h"
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -20,6 +21,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QPaintEvent>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -92,12 +94,15 @@ public:
     FrameProbe(QWidget *strip, const QElapsedTimer &clock, IdealScroll &ideal)
         : m_strip(strip), m_clock(clock), m_ideal(ideal) {}
     int frames = 0;
+    double paintedPixels = 0;
     double maxErr = 0, maxStepErr = 0;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (o != m_strip || e->type() != QEvent::Paint)
+        if ((o != m_strip && o != m_strip->parent()) || e->type() != QEvent::Paint)
             return false;
+        for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+            paintedPixels += double(r.width()) * r.height();
         const double t = double(m_clock.nsecsElapsed()) / 1e6;
         const double ideal = m_ideal.leftAt(t);
         const int shown = m_strip->x();
@@ -138,7 +143,9 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
     QElapsedTimer clock;
     IdealScroll ideal(speed, ctl->ScrollStartWait(), int(name.size()) * 54);
     FrameProbe probe(strip, clock, ideal);
+    // A frame may paint the strip, the frame behind its end, or both.
     strip->installEventFilter(&probe);
+    strip->parentWidget()->installEventFilter(&probe);
 
     const double cpu0 = cpuSeconds(), x0 = processCpuSeconds(xPid);
     clock.start();
@@ -147,6 +154,7 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpu0, x = processCpuSeconds(xPid) - x0;
     strip->removeEventFilter(&probe);
+    strip->parentWidget()->removeEventFilter(&probe);
 
     // Seconds of movement: the wall time outside the pauses between passes.
     double moving = 0;
@@ -157,9 +165,9 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
             moving += 0.001;
     }
 
-    std::printf("%6d %8.2f %8.2f %7.1f %8.1f %8.1f\n", speed, 100 * cpu / wall,
+    std::printf("%6d %8.2f %8.2f %7.1f %8.1f %8.1f %9.0f\n", speed, 100 * cpu / wall,
                 x0 >= 0 ? 100 * x / wall : -1.0, probe.frames / std::max(moving, 1e-9),
-                probe.maxErr, probe.maxStepErr);
+                probe.maxErr, probe.maxStepErr, probe.paintedPixels / std::max(probe.frames, 1));
     std::fflush(stdout);
 }
 
@@ -184,7 +192,8 @@ int main(int argc, char **argv) {
     const QString name = QStringLiteral("県立総合運動公園陸上競技場前東口停留所前");
     std::printf("== scrolling a 20-character name on the board (%d s each, pause %d ms)\n", seconds,
                 ctl->ScrollStartWait());
-    std::printf("%6s %8s %8s %7s %8s %8s\n", "speed", "cpu%", "X cpu%", "fps", "err px", "step px");
+    std::printf("%6s %8s %8s %7s %8s %8s %9s\n", "speed", "cpu%", "X cpu%", "fps", "err px",
+                "step px", "px/frame");
     for (int speed : {5, 200, 2000})
         measure(ctl, name, speed, seconds, xPid);
 
