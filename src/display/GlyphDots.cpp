@@ -38,12 +38,11 @@ QString glyphFamily(GlyphFace face) {
 }
 
 QImage renderGlyphRaster(const GlyphKey &key) {
-    installFontSubstitutions();
     QImage raster(GlyphDots::Size, GlyphDots::Size, QImage::Format_RGB32);
     raster.fill(Qt::white);
     if (key.text.isEmpty())
         return raster;
-    QFont font(glyphFamily(key.face));
+    QFont font(installedFamily(glyphFamily(key.face)));
     font.setPixelSize(key.pixelSize);
     font.setBold(key.bold);
     font.setStyleStrategy(QFont::NoAntialias);
