@@ -109,6 +109,13 @@ void ChimeiCtl_DX::Refresh() {
     m_view->update();
 }
 
+void ChimeiCtl_DX::prepareNames(const QStringList &names, int delayMs) {
+    QList<GlyphKey> keys;
+    for (const QString &name : names)
+        keys += m_strip.nameKeys(name);
+    m_strip.cache().sampleWhenIdle(keys, delayMs);
+}
+
 void ChimeiCtl_DX::SetChimei(const QString &text) {
     m_strip.clear();
     applyBackground();

@@ -74,3 +74,15 @@ ChimeiLayout ChimeiStrip::drawName(const QString &text) {
         drawDot54(layout.pieceX(k), 0, pieces[k]);
     return layout;
 }
+
+QList<GlyphKey> ChimeiStrip::nameKeys(const QString &name) const {
+    QList<GlyphKey> keys;
+    for (const QString &text : chimeiPieces(name)) {
+        if (text.isEmpty())
+            continue;
+        const QString piece = replaceChimeiPiece(text);
+        keys.append(
+            {piece, chimeiFace(piece, style.fontMode), style.fontBold, raster.pixelSize, 0});
+    }
+    return keys;
+}

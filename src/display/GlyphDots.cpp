@@ -2,9 +2,12 @@
 
 #include "base/Fonts.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPainter>
 #include <QRect>
+#include <QTimer>
 
 #include <bit>
 #include <cmath>
@@ -74,6 +77,29 @@ const GlyphDots &GlyphCache::dots(const GlyphKey &key) {
     if (it == m_dots.constEnd())
         it = m_dots.insert(key, sampleGlyph(key));
     return *it;
+}
+
+void GlyphCache::sampleWhenIdle(const QList<GlyphKey> &keys, int delayMs) {
+    for (const GlyphKey &key : keys)
+        if (!key.text.isEmpty() && !m_dots.contains(key))
+            m_waiting.append(key);
+    if (m_waiting.isEmpty() || m_scheduled || !QCoreApplication::instance())
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(delayMs, QCoreApplication::instance(), [this] { sampleSlice(); });
+}
+
+void GlyphCache::sampleSlice() {
+    m_scheduled = false;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_waiting.isEmpty() && slice.nsecsElapsed() < 1'000'000)
+        dots(m_waiting.takeFirst());
+    if (m_waiting.isEmpty())
+        return;
+    // A zero timer fires once the events waiting now have been handled.
+    m_scheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { sampleSlice(); });
 }
 
 GlyphCache &GlyphCache::shared() {
