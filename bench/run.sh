@@ -29,10 +29,14 @@ for ((i = 0; i < runs; i++)); do "$build/bench/chimei_cold"; done >"$tmp/cold"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 first=$(cut -d' ' -f1 "$tmp/cold" | median)
 second=$(cut -d' ' -f2 "$tmp/cold" | median)
+third=$(cut -d' ' -f3 "$tmp/cold" | median)
+early=$(for ((i = 0; i < runs; i++)); do MT_COLD_AT=150 "$build/bench/chimei_cold"; done | cut -d' ' -f1 | median)
 echo "== SetChimei of 20 characters never drawn before, fresh process (median of $runs)"
-awk -v a="$first" -v b="$second" 'BEGIN {
-    printf "first after start-up      %6.2f ms\n", a / 1000
-    printf "a second name             %6.2f ms\n", b / 1000 }'
+awk -v a="$first" -v b="$second" -v c="$third" -v e="$early" 'BEGIN {
+    printf "first, 150 ms after start       %6.2f ms\n", e / 1000
+    printf "first, 1 s after start          %6.2f ms\n", a / 1000
+    printf "a second name                   %6.2f ms\n", b / 1000
+    printf "a name prepared as a reset does %6.2f ms\n", c / 1000 }'
 for exe in "$build"/bench/bench_*; do
     [ -x "$exe" ] || continue
     echo

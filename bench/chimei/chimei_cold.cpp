@@ -1,8 +1,9 @@
 // SetChimei of 20 characters never drawn before, in a process of its own (no
 // cache of ours nor of the font engine has seen them). The program is started
-// as the shipped one starts, its windows are left to paint, and then the board's
-// strip is timed. Prints, in microseconds:
+// as the shipped one starts, left alone for MT_COLD_AT ms (1000 unless set),
+// and then the board's strip is timed. Prints, in microseconds:
 //   <first SetChimei after start-up> <a second name of 20 other characters>
+//   <a third name of 20 other characters, prepared as a reset prepares a route's>
 #include "app/Simulator.h"
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -27,7 +28,11 @@ int main(int argc, char **argv) {
     // Forty different characters: neither name shares one with the other.
     const QString first = QStringLiteral("県立総合運動公園陸上競技場東口停留所前駅");
     const QString second = QStringLiteral("市民会館中央病院北通三丁目商店街西端橋寺");
-    QTimer::singleShot(300, &app, [&] {
+    const QString third = QStringLiteral("緑町新田港湾川原宮森桜坂本郷岩井沢野辺谷");
+    const int at = qEnvironmentVariableIntValue("MT_COLD_AT") > 0
+                       ? qEnvironmentVariableIntValue("MT_COLD_AT")
+                       : 1000;
+    QTimer::singleShot(at, &app, [&] {
         QElapsedTimer t;
         t.start();
         ctl->SetChimei(first);
@@ -35,9 +40,16 @@ int main(int argc, char **argv) {
         t.restart();
         ctl->SetChimei(second);
         const double b = double(t.nsecsElapsed()) / 1e3;
-        std::printf("%.0f %.0f\n", a, b);
-        std::fflush(stdout);
-        std::_Exit(0); // no exit question, no settings written
+        ctl->prepareNames({third});
+        QTimer::singleShot(200, &app, [&, a, b] {
+            QElapsedTimer u;
+            u.start();
+            ctl->SetChimei(third);
+            const double c = double(u.nsecsElapsed()) / 1e3;
+            std::printf("%.0f %.0f %.0f\n", a, b, c);
+            std::fflush(stdout);
+            std::_Exit(0); // no exit question, no settings written
+        });
     });
     return QApplication::exec();
 }
