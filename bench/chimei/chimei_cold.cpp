@@ -22,6 +22,7 @@ int main(int argc, char **argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    useInstalledUiFont();
     Simulator simulator(realServices());
     simulator.start();
     ChimeiCtl_DX *ctl = simulator.panel()->ChimeiCtl();

@@ -179,6 +179,7 @@ int main(int argc, char **argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    useInstalledUiFont();
     Simulator simulator(realServices());
     simulator.start();
     const int seconds = qEnvironmentVariableIntValue("MT_SCROLL_SECONDS") > 0

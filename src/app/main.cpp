@@ -9,6 +9,7 @@ int main(int argc, char *argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    useInstalledUiFont();
 
     Simulator simulator(realServices());
     simulator.start();

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
 
@@ -39,4 +40,13 @@ QString installedFamily(const QString &family) {
     }
     resolved.insert(family, found);
     return found;
+}
+
+void useInstalledUiFont() {
+    QFont font = QGuiApplication::font();
+    const QString family = installedFamily(QString::fromUtf16(kGothicFamily));
+    if (QFontDatabase::hasFamily(family)) {
+        font.setFamilies({family});
+        QGuiApplication::setFont(font);
+    }
 }

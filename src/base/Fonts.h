@@ -17,6 +17,14 @@ void installFontSubstitutions();
 // substituted name costs on every new font. GUI thread only.
 QString installedFamily(const QString &family);
 
+// Makes the installed face of "ＭＳ ゴシック" the application's font at the
+// size the platform gives, in place of the generic sans-serif family. Controls
+// that keep the default font show Japanese captions in that face already (as
+// the generic family's fallback for Japanese); asking for it by name spares
+// the font database the generic family, its Latin face and a fallback search
+// for every new font. Call once, after the application object is made.
+void useInstalledUiFont();
+
 // Family names the stop-name strip and the panel use.
 inline constexpr const char16_t *kGothicFamily = u"ＭＳ ゴシック";
 inline constexpr const char16_t *kMinchoFamily = u"ＭＳ 明朝";
