@@ -5,6 +5,9 @@
 # a CJK face) and floor (a) (a bare Qt window), in an order that rotates from
 # round to round; each figure is taken from outside, from exec to the first
 # pixels of every window, with the peak resident memory at that moment.
+# Floor (b) + sound is floor (b) with the sound stack's libraries linked in,
+# as the simulator links them. BEFORE=<another build's MT-12> adds that
+# program to every round, for a cut measured before and after in one run.
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 dir="$build/bench/startup"
@@ -16,24 +19,35 @@ export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/MT-12" "$work/MT-12"
+programs="sim b bs a"
+if [ -n "${BEFORE:-}" ]; then
+    mkdir "$work/before"
+    cp "$BEFORE" "$work/before/MT-12"
+    programs="$programs old"
+fi
 
 run() {
     case $1 in
     sim) (cd "$work" && "$dir/startup_watch" 2 ./MT-12) ;;
+    old) (cd "$work/before" && "$dir/startup_watch" 2 ./MT-12) ;;
     b) "$dir/startup_watch" 1 "$dir/floor_window" text ;;
+    bs) "$dir/startup_watch" 1 "$dir/floor_window_sound" text ;;
     a) "$dir/startup_watch" 1 "$dir/floor_window" ;;
     esac
 }
 
 # One warm-up of each, so that every round finds the files in the page cache.
-for p in sim b a; do run $p >/dev/null; done
-orders=("sim b a" "b a sim" "a sim b")
+read -ra order <<<"$programs"
+for p in "${order[@]}"; do run "$p" >/dev/null; done
+n=${#order[@]}
 for ((r = 0; r < rounds; r++)); do
-    for p in ${orders[r % 3]}; do
+    for ((i = 0; i < n; i++)); do
+        p=${order[(i + r) % n]}
         read -r ms kb < <(run "$p")
         echo "$r $p $ms $kb"
     done
 done >"$work/rounds"
+[ -n "${KEEP_ROUNDS:-}" ] && cp "$work/rounds" "$KEEP_ROUNDS"
 
 awk -v rounds="$rounds" '
 function median(arr, n,   i, j, t, s) {
@@ -47,6 +61,8 @@ END {
         i = r + 1
         tsim[i] = ms["sim", r]; tb[i] = ms["b", r]; ta[i] = ms["a", r]
         msim[i] = kb["sim", r]; mb[i] = kb["b", r]; ma[i] = kb["a", r]
+        tbs[i] = ms["bs", r]; mbs[i] = kb["bs", r]; told[i] = ms["old", r]; mold[i] = kb["old", r]
+        rold[i] = ms["old", r] / ms["b", r]
         rb[i] = ms["sim", r] / ms["b", r]; ra[i] = ms["sim", r] / ms["a", r]
         qb[i] = kb["sim", r] / kb["b", r]
     }
@@ -54,10 +70,13 @@ END {
     printf "%-34s %9s %11s\n", "", "ms", "peak MiB"
     printf "%-34s %9.1f %11.1f\n", "MT-12 (board and console)", median(tsim, rounds), median(msim, rounds) / 1024
     printf "%-34s %9.1f %11.1f\n", "floor (b): window with CJK text", median(tb, rounds), median(mb, rounds) / 1024
+    printf "%-34s %9.1f %11.1f\n", "floor (b) + sound libraries", median(tbs, rounds), median(mbs, rounds) / 1024
     printf "%-34s %9.1f %11.1f\n", "floor (a): bare window", median(ta, rounds), median(ma, rounds) / 1024
+    if (told[1] != "") printf "%-34s %9.1f %11.1f\n", "BEFORE (the other MT-12)", median(told, rounds), median(mold, rounds) / 1024
     lo = 1e9; hi = 0
     for (i = 1; i <= rounds; i++) { if (rb[i] < lo) lo = rb[i]; if (rb[i] > hi) hi = rb[i] }
     printf "start-up / floor (b)   %.2f (rounds %.2f to %.2f)\n", median(rb, rounds), lo, hi
     printf "start-up / floor (a)   %.2f\n", median(ra, rounds)
     printf "peak memory / (b)      %.2f\n", median(qb, rounds)
+    if (told[1] != "") printf "BEFORE / floor (b)     %.2f\n", median(rold, rounds)
 }' "$work/rounds"

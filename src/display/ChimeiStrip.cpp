@@ -3,8 +3,6 @@
 #include "base/ByteString.h"
 #include "base/Colour.h"
 
-#include <QPainter>
-
 ChimeiStrip::ChimeiStrip(GlyphCache &cache)
     : m_cache(cache), m_image(kChimeiFrameWidth, Height, QImage::Format_RGB32) {
     clear();
@@ -25,8 +23,7 @@ void ChimeiStrip::setWidth(int width) {
 void ChimeiStrip::drawRaster(int x, int y, const QString &text, quint32 colour) {
     const GlyphKey key{text, raster.face, raster.bold, raster.pixelSize, raster.top};
     const GlyphDots &dots = m_cache.dots(key);
-    QPainter p(&m_image);
-    paintGlyphDots(p, x, y, dots, toQColor(colour));
+    paintGlyphDots(m_image, x, y, dots, toQColor(colour).rgb());
 }
 
 void ChimeiStrip::drawDot54(int x, int y, const QString &text) {

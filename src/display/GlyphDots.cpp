@@ -115,3 +115,25 @@ void paintGlyphDots(QPainter &painter, int x, int y, const GlyphDots &dots, cons
                 painter.fillRect(QRect(x + 3 * i, y + 3 * j, 2, 2), colour);
     }
 }
+
+void paintGlyphDots(QImage &image, int x, int y, const GlyphDots &dots, QRgb colour) {
+    Q_ASSERT(image.format() == QImage::Format_RGB32);
+    const QRgb pixel = 0xFF000000u | colour;
+    const int w = image.width(), h = image.height();
+    for (int j = 0; j < GlyphDots::Size; ++j) {
+        const quint32 row = dots.rows[j];
+        for (int dy = 0; row && dy < 2; ++dy) {
+            const int py = y + 3 * j + dy;
+            if (py < 0 || py >= h)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(py));
+            for (int i = 0; row >> i; ++i) {
+                if (!((row >> i) & 1u))
+                    continue;
+                for (int px = x + 3 * i; px < x + 3 * i + 2; ++px)
+                    if (px >= 0 && px < w)
+                        line[px] = pixel;
+            }
+        }
+    }
+}

@@ -72,3 +72,6 @@ private:
 // Draws the dots with their cell's top left at (x, y): dot (i, j) is the 2 x 2
 // square at (x + 3i, y + 3j).
 void paintGlyphDots(QPainter &painter, int x, int y, const GlyphDots &dots, const QColor &colour);
+// The same straight into an RGB32 image's pixels (clipped to the image), the
+// way the strip draws: a few thousand squares cost no painter calls.
+void paintGlyphDots(QImage &image, int x, int y, const GlyphDots &dots, QRgb colour);
