@@ -5,6 +5,7 @@
 //   <first SetChimei after start-up> <a second name of 20 other characters>
 //   <a third name of 20 other characters, prepared as a reset prepares a route's>
 #include "app/Simulator.h"
+#include "app/StyleImages.h"
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
     useInstalledUiFont();
+    preloadStyleImages();
     Simulator simulator(realServices());
     simulator.start();
     ChimeiCtl_DX *ctl = simulator.panel()->ChimeiCtl();

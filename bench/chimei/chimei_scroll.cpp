@@ -12,6 +12,7 @@
 //             ideal movement over the same time
 //   px/frame  pixels of strip and frame painted per frame, on average
 #include "app/Simulator.h"
+#include "app/StyleImages.h"
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
@@ -180,6 +181,7 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
     useInstalledUiFont();
+    preloadStyleImages();
     Simulator simulator(realServices());
     simulator.start();
     const int seconds = qEnvironmentVariableIntValue("MT_SCROLL_SECONDS") > 0

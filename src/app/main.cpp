@@ -1,4 +1,5 @@
 #include "app/Simulator.h"
+#include "app/StyleImages.h"
 #include "base/Fonts.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
     useInstalledUiFont();
+    preloadStyleImages();
 
     Simulator simulator(realServices());
     simulator.start();
