@@ -7,7 +7,7 @@
 //             (the pause between passes excluded)
 //   err px    the largest distance between the painted left position and
 //             the ideal one, where the strip should be at that moment after
-//             the name was set
+//             the name was set (within one pass, a millisecond, of it)
 //   step px   the largest difference between a frame's movement and the
 //             ideal movement over the same time
 //   px/frame  pixels of strip and frame painted per frame, on average
@@ -28,8 +28,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -62,7 +64,7 @@ class IdealScroll {
 public:
     IdealScroll(int speed, int wait, int stripWidth)
         : m_speed(speed), m_wait(wait), m_w(stripWidth) {}
-    // Advances to time t (never backwards) and returns the left position.
+    // The left position at time t: after the last pass due by then.
     double leftAt(double t) {
         while (m_next <= t) {
             m_x -= m_speed / 200;
@@ -75,10 +77,13 @@ public:
                 m_pauseFrom = m_next;
                 m_pauseTo = m_next + m_wait;
             }
+            m_passes.push_back({m_next, m_left});
             m_x -= m_speed / 200.0;
             m_next += length;
         }
-        return m_left;
+        auto after = std::upper_bound(m_passes.begin(), m_passes.end(), t,
+                                      [](double at, const Pass &p) { return at < p.at; });
+        return after == m_passes.begin() ? kFrame : std::prev(after)->left;
     }
     bool pausedAt(double t) const { return t >= m_pauseFrom && t < m_pauseTo; }
 
@@ -88,6 +93,11 @@ private:
     float m_left = kFrame;
     double m_next = 0;
     double m_pauseFrom = -1, m_pauseTo = -1;
+    struct Pass {
+        double at;
+        float left;
+    };
+    std::vector<Pass> m_passes;
 };
 
 class FrameProbe : public QObject {
@@ -110,7 +120,12 @@ protected:
         if (m_ideal.pausedAt(t) || shown == m_lastShown)
             return false;
         ++frames;
-        maxErr = std::max(maxErr, std::abs(shown - ideal));
+        // Passes come a millisecond apart: the strip is on its path when it
+        // stands where the ideal does within one pass of this moment.
+        const double err =
+            std::min({std::abs(shown - m_ideal.leftAt(t - 1)), std::abs(shown - ideal),
+                      std::abs(shown - m_ideal.leftAt(t + 1))});
+        maxErr = std::max(maxErr, err);
         // Movement of this frame against the ideal over the same time, within
         // one pass of the name (a wrap starts the next pass afresh).
         if (m_lastShown > shown && m_lastIdeal > ideal)
