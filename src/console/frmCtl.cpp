@@ -1,5 +1,7 @@
 #include "console/frmCtl.h"
 
+#include "base/GivenOr.h"
+
 #include "console/BacklightGroup.h"
 #include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
@@ -14,10 +16,11 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace ConsoleLook;
 
-frmCtl::frmCtl(QWidget *parent)
+frmCtl::frmCtl(TapeServices tape, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCtl"));
@@ -39,7 +42,7 @@ frmCtl::frmCtl(QWidget *parent)
     m_frames[1]->raise();
 
     buildStepping();
-    buildGroups();
+    buildGroups(std::move(tape));
 }
 
 void frmCtl::buildStepping() {
@@ -63,7 +66,7 @@ void frmCtl::buildStepping() {
     }
 }
 
-void frmCtl::buildGroups() {
+void frmCtl::buildGroups(TapeServices tape) {
     // Frame6: the scroll bars and the late-night box.
     m_frame6 = new QFrame(this);
     m_frame6->setObjectName(QStringLiteral("Frame6"));
@@ -99,7 +102,7 @@ void frmCtl::buildGroups() {
     // The backlight group, OFF at start, and the tape group.
     m_backlight = new BacklightGroup(this);
     m_backlight->move(ConsoleLayout::BacklightPlace);
-    m_tapeGroup = new TapeGroup(this);
+    m_tapeGroup = new TapeGroup(std::move(tape), this);
     m_tapeGroup->move(ConsoleLayout::TapePlace);
 }
 
@@ -131,6 +134,18 @@ void frmCtl::closeEvent(QCloseEvent *event) {
         event->accept();
     else
         event->ignore();
+}
+
+void frmCtl::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            raise();
+            activateWindow();
+        });
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event) {
@@ -178,7 +193,7 @@ void frmCtl::resetFrom(int frame) {
 
 void frmCtl::stepButton(int direction) {
     if (m_services.route)
-        m_services.route->step(direction);
+        m_services.route->step(static_cast<StepDirection>(direction));
 }
 
 void frmCtl::displayClearClicked() {
@@ -230,6 +245,6 @@ bool frmCtl::speechAvailable() const {
 }
 
 void frmCtl::report(const QString &text) {
-    Prompts &prompts = m_services.prompts ? *m_services.prompts : Prompts::standard();
+    Prompts &prompts = givenOr(m_services.prompts, Prompts::standard());
     prompts.inform(this, applicationTitle(), text);
 }
