@@ -24,7 +24,8 @@ QImage decodePng(const QByteArray &bytes) {
         png_image_free(&png);
         return {};
     }
-    if (!png_image_finish_read(&png, nullptr, image.bits(), image.bytesPerLine(), nullptr))
+    if (!png_image_finish_read(&png, nullptr, image.bits(),
+                               static_cast<png_int_32>(image.bytesPerLine()), nullptr))
         return {};
     return image;
 }
