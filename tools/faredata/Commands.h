@@ -5,6 +5,10 @@
 #include <QStringList>
 
 int gtfsCommand(const QStringList &args);
+int renderCommand(const QStringList &args);
+int lintCommand(const QStringList &args);
 
 // Usage lines of these subcommands, for the tool's help.
 QString gtfsUsage();
+QString renderUsage();
+QString lintUsage();

@@ -38,7 +38,7 @@ int usage(QTextStream &to = err(), int rc = 2) {
     to << "usage: faredata build IN.csv OUT.hy3\n"
           "       faredata dump IN.hy3\n"
           "       faredata check IN.hy3|IN.csv\n"
-       << gtfsUsage();
+       << gtfsUsage() << renderUsage() << lintUsage();
     return rc;
 }
 
@@ -207,6 +207,8 @@ int main(int argc, char *argv[]) {
         rc = usage(out(), 0);
     else if (!args.isEmpty() && args[0] == QLatin1String("gtfs"))
         rc = gtfsCommand(args.mid(1));
+    else if (draws)
+        rc = command == "render" ? renderCommand(args.mid(1)) : lintCommand(args.mid(1));
     else if (args.size() == 3 && args[0] == QLatin1String("build"))
         rc = build(args[1], args[2]);
     else if (args.size() == 2 && args[0] == QLatin1String("dump"))
