@@ -3,6 +3,7 @@
 
 #include "base/ByteString.h"
 #include "route/DataIo.h"
+#include "sound/AnnouncementList.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -220,6 +221,14 @@ void TestGtfs::writesAnnouncements() {
                                             "次は、みどりがおかです。,1,1\r\n"
                                             "次は、きたのさわです。,1,1\r\n");
     QCOMPARE(readFile(list), Cp932::encode(expected));
+
+    // The tape reads it as seven rows that each step the board and chime.
+    AnnouncementList tape;
+    QCOMPARE(readAnnouncementList(readFile(list), tape), ListLoad::Loaded);
+    QCOMPARE(tape.rowCount, 7);
+    QCOMPARE(tape.row(7).Text, QStringLiteral("次は、きたのさわです。"));
+    QCOMPARE(tape.row(7).AdvanceFlag, qint16(1));
+    QCOMPARE(tape.row(7).SoundFlag, qint16(1));
 }
 
 void TestGtfs::refusesBadFeeds_data() {
