@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, unpacks it into a temporary
 # root and runs what it installed there.
-#   package_test.sh BUILD_DIR VERSION
+#   package_test.sh BUILD_DIR VERSION [CPACK]
 set -euo pipefail
 build=$1
 version=$2
+cpack=${3:-cpack}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
+"$cpack" --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
     { cat "$tmp/cpack.log" >&2; fail "cpack"; }
 deb=$(ls "$tmp"/out/*.deb)
 [[ $(basename "$deb") == "mirutoa_${version}_"*.deb ]] || fail "package name $(basename "$deb")"
