@@ -1,6 +1,7 @@
 // Any bytes as a comma-separated table of a feed: the reader returns records
 // until the end or a fault, never reads past the end, and a fault stops it.
 #include "CsvReader.h"
+#include "FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,16 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qsizetype total = 0;
     while (reader.next(fields, line)) {
         // Lines only go forward, and no record holds more bytes than the input.
-        if (line < last)
-            __builtin_trap();
+        FUZZ_CHECK(line >= last);
         last = line;
         for (const QByteArray &f : fields)
             total += f.size();
-        if (total > bytes.size())
-            __builtin_trap();
+        FUZZ_CHECK(total <= bytes.size());
     }
-    if (reader.failed() && reader.next(fields, line))
-        __builtin_trap();
+    FUZZ_CHECK(!(reader.failed() && reader.next(fields, line)));
     firstInvalidUtf8(bytes);
     return 0;
 }

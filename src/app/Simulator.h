@@ -17,6 +17,7 @@ class BacklightGroup;
 class Form1;
 class frmCtl;
 class frmOption;
+class Pickers;
 class Prompts;
 class BoardView;
 class RouteOperation;
@@ -28,6 +29,7 @@ class TapeGroup;
 
 struct SimulatorServices {
     Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives
     std::function<QRect()> screenRect; // the screen's rectangle
@@ -94,7 +96,6 @@ private:
     bool m_ended = false;
     int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console
-    static constexpr QPoint BacklightPosition{245, 24};
 };
 
 // The services of a real run: message boxes, the primary screen, the

@@ -35,8 +35,8 @@ QList<FareRow> readFareFile(const QString &path) {
     QByteArray bytes = readFile(path);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const qint16 count = DataIo::readRowCount(buffer);
-    return DataIo::readRows(buffer, count);
+    const DataIo::FareReading reading = DataIo::readFareFile(buffer, std::nullopt);
+    return reading.error == 0 ? reading.rows : QList<FareRow>();
 }
 
 struct Record {

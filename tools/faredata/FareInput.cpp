@@ -3,23 +3,30 @@
 #include "FareCsv.h"
 
 #include "base/AppError.h"
-#include "base/ByteString.h"
+#include "base/RegularFile.h"
 #include "route/DataIo.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
+
+namespace {
+// Inputs of the tool are small; anything past 64 MB is not one.
+constexpr qint64 kInputCap = 64 * 1024 * 1024;
+} // namespace
 
 bool readFareInput(const QString &path, FareInput *input, QStringList *errors) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *errors << path + QStringLiteral(": cannot open: ") +
-                       (file.errorString().isEmpty() ? QStringLiteral("not a file")
-                                                     : file.errorString());
+    QFile file;
+    if (const int error = RegularFile::open(file, path)) {
+        *errors << path + QStringLiteral(": cannot open: ") + AppError::describe(error);
         return false;
     }
-    QByteArray bytes = file.readAll();
+    bool tooLarge = false;
+    QByteArray bytes = RegularFile::readCapped(file, kInputCap, &tooLarge);
+    if (tooLarge) {
+        *errors << path + QStringLiteral(": larger than %1 MB").arg(kInputCap / (1024 * 1024));
+        return false;
+    }
     input->csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
     if (input->csv) {
         const FareCsv::ParseResult parsed = FareCsv::parse(bytes);
@@ -32,25 +39,25 @@ bool readFareInput(const QString &path, FareInput *input, QStringList *errors) {
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    try {
-        const qint16 count = DataIo::readRowCount(buffer);
-        if (count < 0) {
-            *errors << path + QStringLiteral(": row count %1 is negative").arg(count);
-            return false;
-        }
-        for (int r = 1; r <= count; ++r) {
-            const qint64 start = buffer.pos();
-            input->rows << DataIo::readRows(buffer, 1).first();
-            const quint16 length = qFromLittleEndian<quint16>(bytes.constData() + start);
-            if (!Cp932::isValid(bytes.mid(start + 2, length)))
-                input->badNames << r;
-        }
-    } catch (const AppError &e) {
-        *errors << path + QStringLiteral(": the file is cut short after row %1 (%2)")
-                              .arg(input->rows.size())
-                              .arg(e.description());
+    const DataIo::FareReading reading =
+        DataIo::readFareFile(buffer, std::nullopt, DataIo::MaxRowCount);
+    if (!reading.countRead) {
+        *errors << path + QStringLiteral(": the file is too short to hold a row count");
         return false;
     }
+    if (reading.rowCount < 0) {
+        *errors << path + QStringLiteral(": row count %1 is negative").arg(reading.rowCount);
+        return false;
+    }
+    if (reading.error != 0) {
+        *errors << path + QStringLiteral(": row %1 of %2 is cut short at byte %3")
+                              .arg(reading.errorRow)
+                              .arg(reading.rowCount)
+                              .arg(reading.errorOffset);
+        return false;
+    }
+    input->rows = reading.rows;
+    input->badNames = reading.badNames;
     return true;
 }
 
