@@ -4,10 +4,13 @@
 #include "Lint.h"
 #include "RenderBoard.h"
 
-#include "controls/ChimeiCtl_DX.h"
+#include "console/BacklightGroup.h"
 #include "controls/K_Degit.h"
 #include "display/PanelLayout.h"
+#include "options/ApplyOptions.h"
 #include "panel/Form1.h"
+#include "panel/PanelBoard.h"
+#include "route/RouteOperation.h"
 
 #include <QFile>
 #include <QProcess>
@@ -37,28 +40,32 @@ FareRow row(const QString &name, qint16 ticket, QList<qint16> fares = {}) {
     return r;
 }
 
-// The window showing `rows[n - 1]` as the options' step and a reset leave it.
-QImage windowBoard(const QList<FareRow> &rows, int n, const Options &o) {
+// The window as the program leaves it: the start-up defaults step with the
+// options, the lamp test's zeros, then the display update of row n.
+QImage windowBoard(const QList<FareRow> &rows, int n, Options o) {
     Form1 board;
-    board.installBuiltInPicture();
-    board.setTicketNumbersVisible(o.AutoTicketNumbers != 0);
-    board.SeirikenNumSet(o.TicketNumberStyle, o.TicketNumberZeroPad);
-    board.setTicketNumberColor(o.TicketNumberColors[0]);
+    BacklightGroup backlight;
+    backlight.bind(&board, &o, nullptr);
+    ApplyOptions::InitPanelDefaults(o, board, backlight);
+    std::array<K_Degit *, 12> cells{};
     for (int k = 1; k <= 12; ++k) {
-        K_Degit *cell = board.Degit(k);
-        cell->setBackColor(o.DigitBackColor);
-        cell->setBaseForeColor(o.DigitUnlitColor);
-        cell->setDegitForeColor(o.DigitLitColor);
-        cell->setValue(rows[n - 1].fare(k));
+        cells[static_cast<size_t>(k - 1)] = board.Degit(k);
+        board.Degit(k)->setValue(qint16(0));
     }
-    ChimeiCtl_DX *strip = board.ChimeiCtl();
-    strip->setBackColor(o.StopNameBackColor);
-    strip->setForeColor(o.StopNameForeColor);
-    strip->setFontMode(o.StopNameFontMode);
-    strip->setFontBold(o.StopNameBold == 1);
-    strip->setTsugiwaMode(n == 1 ? 0 : o.TsugiwaMode);
-    strip->setTsugiwaColor(o.TsugiwaColor);
-    strip->SetChimei(rows[n - 1].StopName);
+    PanelBoard view(cells, board.ChimeiCtl());
+    FareTable table;
+    for (int r = 1; r <= rows.size(); ++r) {
+        table.SetFareCell(r, 1, rows[r - 1].StopName);
+        table.SetFareCell(r, 2, rows[r - 1].TicketNumber);
+        for (int k = 1; k <= FareRow::FareCount; ++k)
+            table.SetFareCell(r, k + 2, rows[r - 1].fare(k));
+    }
+    RouteState route{QStringLiteral("7"), 1, static_cast<qint16>(rows.size()),
+                     static_cast<qint16>(n)};
+    RoutePorts ports;
+    ports.board = &view;
+    RouteOperation operation(o, table, route, ports);
+    operation.DispData(n);
     return board.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -89,19 +96,37 @@ private:
 void TestRender::boardIsTheWindowsBoard_data() {
     QTest::addColumn<int>("stop");
     QTest::addColumn<qint16>("tsugiwa");
-    QTest::newRow("first stop") << 1 << qint16(-1);
-    QTest::newRow("a later stop, fares and -1") << 3 << qint16(-1);
-    QTest::newRow("with 次は") << 2 << qint16(2);
+    QTest::addColumn<bool>("changed"); // other colours, faces, numbering, information numbers
+    QTest::newRow("first stop") << 1 << qint16(-1) << false;
+    QTest::newRow("a later stop, fares and -1") << 3 << qint16(-1) << false;
+    QTest::newRow("with 次は") << 2 << qint16(2) << false;
+    QTest::newRow("changed options, small は") << 3 << qint16(1) << true;
 }
 
 void TestRender::boardIsTheWindowsBoard() {
     QFETCH(int, stop);
     QFETCH(qint16, tsugiwa);
+    QFETCH(bool, changed);
     const QList<FareRow> rows{row(QStringLiteral("みなと駅前"), 1),
                               row(QStringLiteral("本町"), 2, {170}),
                               row(QStringLiteral("市役所前"), 3, {210, -1, 1250})};
     BoardSettings settings;
-    settings.options.TsugiwaMode = tsugiwa;
+    Options &o = settings.options;
+    o.TsugiwaMode = tsugiwa;
+    if (changed) {
+        o.DigitBackColor = RGB(0, 0, 64);
+        o.DigitUnlitColor = RGB(40, 40, 90);
+        o.DigitLitColor = RGB(255, 80, 40);
+        o.StopNameBackColor = RGB(10, 10, 10);
+        o.StopNameForeColor = RGB(0, 255, 128);
+        o.StopNameFontMode = 1;
+        o.StopNameBold = 1;
+        o.TsugiwaColor = RGB(255, 0, 255);
+        o.TsugiwaFontMode = 2;
+        o.TicketNumberStyle = 3;
+        o.TicketNumberZeroPad = 1;
+        o.InfoDigits.StopOrder = {1, 11}; // the stop's number in cell 12
+    }
     const QImage drawn = renderBoard(rows, stop, QStringLiteral("7"), settings);
     const QImage shown = windowBoard(rows, stop, settings.options);
     QCOMPARE(drawn.size(), shown.size());
