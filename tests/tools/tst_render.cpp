@@ -1,6 +1,7 @@
 // The headless board against the board window, and the sheet and lint
 // commands as a user runs them.
 #include "FareCsv.h"
+#include "GtfsFixture.h"
 #include "Lint.h"
 #include "RenderBoard.h"
 
@@ -13,9 +14,12 @@
 #include "route/RouteOperation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +92,8 @@ private slots:
     void lintFindings();
     void lintSamplesClean_data();
     void lintSamplesClean();
+    void outputsOnlyOverRegularFiles_data();
+    void outputsOnlyOverRegularFiles();
 
 private:
     QTemporaryDir m_dir;
@@ -266,6 +272,40 @@ void TestRender::lintSamplesClean() {
     QCOMPARE(run.code, 0);
     for (const QString &line : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY2(line.contains(QLatin1String(": info: ")), qPrintable(line));
+}
+
+void TestRender::outputsOnlyOverRegularFiles_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("render") << "render";
+    QTest::newRow("gtfs") << "gtfs";
+    QTest::newRow("build") << "build";
+}
+
+void TestRender::outputsOnlyOverRegularFiles() {
+    // A save file renames its result over the target: over a FIFO (or, for
+    // root, /dev/null) that would put a plain file in the device's place.
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("out"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString csv = dir.filePath(QStringLiteral("7.csv"));
+    const QString hy3 = dir.filePath(QStringLiteral("7.hy3"));
+    writeFile(csv, FareCsv::write(
+                       {row(QStringLiteral("駅前"), 1), row(QStringLiteral("本町"), 1, {170})}));
+    QCOMPARE(faredata({QStringLiteral("build"), csv, hy3}).code, 0);
+    QVERIFY(GtfsFixture::writeFolder(dir.filePath(QStringLiteral("feed"))));
+    QStringList args;
+    if (command == QLatin1String("render"))
+        args = {command, hy3, fifo};
+    else if (command == QLatin1String("gtfs"))
+        args = {command, dir.filePath(QStringLiteral("feed")), QStringLiteral("R7"), fifo};
+    else
+        args = {command, csv, fifo};
+    const Run run = faredata(args);
+    QCOMPARE(run.code, 1);
+    struct stat st {};
+    QCOMPARE(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
 }
 
 QTEST_MAIN(TestRender)

@@ -2,10 +2,10 @@
 // faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] [--announcements OUT_tp.csv]
 #include "Commands.h"
 #include "GtfsRoute.h"
+#include "OutputFile.h"
 
 #include "route/DataIo.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -36,9 +36,9 @@ int list(const QString &feedPath) {
 }
 
 bool save(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err() << path << ": cannot write: " << file.errorString() << "\n";
+    QString error;
+    if (!OutputFile::save(path, bytes, &error)) {
+        err() << path << ": cannot write: " << error << "\n";
         return false;
     }
     return true;
@@ -46,6 +46,14 @@ bool save(const QString &path, const QByteArray &bytes) {
 
 int build(const QString &feedPath, const QString &routeId, const QString &outPath,
           const QString &tripId, const QString &announcementsPath) {
+    // Refused targets are named before the feed is read.
+    for (const QString &path : {outPath, announcementsPath}) {
+        const QString refused = path.isEmpty() ? QString() : OutputFile::refusal(path);
+        if (!refused.isEmpty()) {
+            err() << path << ": cannot write: " << refused << "\n";
+            return 1;
+        }
+    }
     const std::unique_ptr<GtfsFeed> feed = GtfsFeed::open(feedPath);
     const GtfsRouteTable table = buildGtfsRoute(*feed, routeId, tripId);
     // Everything is worked out before either file is written.

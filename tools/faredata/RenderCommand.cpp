@@ -1,11 +1,12 @@
 // faredata render IN.hy3 OUT.png [--stop N | --sheet]
 #include "Commands.h"
 #include "FareInput.h"
+#include "OutputFile.h"
 #include "RenderBoard.h"
 
 #include "route/RouteState.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextStream>
 
 namespace {
@@ -50,6 +51,10 @@ int renderCommand(const QStringList &args) {
         return usage();
     const QString &in = positional[0], &outPath = positional[1];
 
+    if (const QString refused = OutputFile::refusal(outPath); !refused.isEmpty()) {
+        err() << outPath << ": cannot write the picture: " << refused << "\n";
+        return 1;
+    }
     FareInput input;
     QStringList errors;
     if (!readFareInput(in, &input, &errors)) {
@@ -76,9 +81,13 @@ int renderCommand(const QStringList &args) {
     const QString route = routeNumberOf(in);
     const QImage image = sheet ? renderSheet(input.rows, route, settings)
                                : renderBoard(input.rows, stop, route, settings);
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        err() << outPath << ": cannot write the picture: " << file.errorString() << "\n";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QString error;
+    if (!OutputFile::save(outPath, png, &error)) {
+        err() << outPath << ": cannot write the picture: " << error << "\n";
         return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "FareCheck.h"
 #include "FareCsv.h"
+#include "OutputFile.h"
 
 #include "base/AppError.h"
 #include "base/RegularFile.h"
@@ -71,6 +72,11 @@ int build(const QString &in, const QString &outPath) {
                 err() << ":" << p.line;
             err() << ": " << p.text << "\n";
         }
+        return 1;
+    }
+    // A save file replaces its target by renaming: never over a device.
+    if (const QString refused = OutputFile::refusal(outPath); !refused.isEmpty()) {
+        err() << outPath << ": cannot write: " << refused << "\n";
         return 1;
     }
     QSaveFile file(outPath);
