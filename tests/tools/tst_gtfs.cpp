@@ -71,6 +71,7 @@ private slots:
     void buildsLongestTrip();
     void buildsChosenTrip();
     void writesAnnouncements();
+    void readsOlderTranslations();
     void refusesBadFeeds_data();
     void refusesBadFeeds();
 
@@ -229,6 +230,25 @@ void TestGtfs::writesAnnouncements() {
     QCOMPARE(tape.row(7).Text, QStringLiteral("次は、きたのさわです。"));
     QCOMPARE(tape.row(7).AdvanceFlag, qint16(1));
     QCOMPARE(tape.row(7).SoundFlag, qint16(1));
+}
+
+void TestGtfs::readsOlderTranslations() {
+    // The older GTFS-JP layout names the Japanese text itself.
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(QStringLiteral("feed"));
+    QVERIFY(GtfsFixture::writeFolder(
+        feed, GtfsFixture::withFile("translations.txt", "trans_id,lang,translation\n"
+                                                        "中央病院,ja-Hrkt,ちゅうおうびょういん\n"
+                                                        "中央病院,en,Central Hospital\n")));
+    const QString list = dir.filePath(QStringLiteral("7tp.csv"));
+    const Run run = faredata({QStringLiteral("gtfs"), feed, QStringLiteral("R7"),
+                              dir.filePath(QStringLiteral("7.hy3")), QStringLiteral("--trip"),
+                              QStringLiteral("T7-short"), QStringLiteral("--announcements"), list});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(readFile(list),
+             Cp932::encode(QStringLiteral("次は、本町一丁目です。,1,1\r\n"
+                                          "次は、市役所前です。,1,1\r\n"
+                                          "次は、ちゅうおうびょういんです。,1,1\r\n")));
 }
 
 void TestGtfs::refusesBadFeeds_data() {
