@@ -2,6 +2,9 @@
 
 #include "CsvReader.h"
 
+#include "base/AppError.h"
+#include "base/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,15 +36,21 @@ public:
 
     QByteArray read(const QString &name) const override {
         const QString path = m_dir.filePath(name);
-        if (!QFileInfo(path).isFile())
+        if (!QFileInfo::exists(path))
             fail(name, 0, QStringLiteral("the feed has no such file"));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(name, 0, QStringLiteral("cannot open: ") + file.errorString());
-        QByteArray bytes = file.read(MaxFileSize + 1);
-        if (bytes.size() > MaxFileSize)
-            fail(name, 0, tooLarge());
-        if (file.error() != QFileDevice::NoError)
+        QFile file;
+        if (const int error = RegularFile::open(file, path))
+            fail(name, 0, QStringLiteral("cannot open: ") + AppError::describe(error));
+        // In pieces, so that the cap costs nothing until a file comes near it.
+        QByteArray bytes;
+        char chunk[65536];
+        qint64 n = 0;
+        while ((n = file.read(chunk, sizeof chunk)) > 0) {
+            if (bytes.size() + n > MaxFileSize)
+                fail(name, 0, tooLarge());
+            bytes.append(chunk, static_cast<qsizetype>(n));
+        }
+        if (n < 0)
             fail(name, 0, QStringLiteral("cannot read: ") + file.errorString());
         return bytes;
     }

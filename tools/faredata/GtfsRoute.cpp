@@ -3,6 +3,7 @@
 #include "base/ByteString.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -115,18 +116,14 @@ std::optional<qint16> parsePrice(const QString &text) {
     return static_cast<qint16>(v);
 }
 
-struct FareRule {
-    QString fareId, origin, destination;
-    int line = 0;
-};
-
 struct Price {
     QString text;
     int line = 0;
 };
 
-// The fare rules that apply to the route, and the lowest price of each
-// origin and destination zone pair, worked out once.
+// The fare rules that apply to the route, indexed by their origin and
+// destination (an empty one matches any zone), so that each pair of stops
+// costs a few look-ups however many rules a feed has.
 class FareLookup {
 public:
     FareLookup(const GtfsFeed &feed, const QString &routeId, QList<GtfsError> &warnings) {
@@ -150,40 +147,63 @@ public:
                                                         .arg(quoted(v[0]), kFareAttributes)};
                               return;
                           }
-                          m_rules.append({v[0], v[2], v[3], line});
+                          m_rules[key(v[2], v[3])].insert(v[0]);
                       });
     }
 
     // The lowest price of the rules that match the two zones; none without one.
     std::optional<qint16> fare(const QString &originZone, const QString &destinationZone) {
-        const QString key = originZone + QChar(0) + destinationZone;
-        const auto cached = m_cache.constFind(key);
-        if (cached != m_cache.constEnd())
-            return *cached;
         std::optional<qint16> best;
-        for (const FareRule &rule : m_rules) {
-            if (!rule.origin.isEmpty() && rule.origin != originZone)
-                continue;
-            if (!rule.destination.isEmpty() && rule.destination != destinationZone)
-                continue;
-            for (const Price &p : m_prices.value(rule.fareId)) {
-                const std::optional<qint16> v = parsePrice(p.text);
-                if (!v)
-                    fail(kFareAttributes, p.line,
-                         QStringLiteral("price %1 is not a whole number from 0 to 32767")
-                             .arg(quoted(p.text)));
-                if (!best || *v < *best)
-                    best = v;
-            }
-        }
-        m_cache.insert(key, best);
+        for (const QString &k : {key(originZone, destinationZone), key(originZone, QString()),
+                                 key(QString(), destinationZone), key(QString(), QString())})
+            best = lower(best, lowestOfKey(k));
         return best;
     }
 
 private:
+    static QString key(const QString &origin, const QString &destination) {
+        return origin + QChar(0) + destination;
+    }
+    static std::optional<qint16> lower(std::optional<qint16> a, std::optional<qint16> b) {
+        if (!a)
+            return b;
+        return b && *b < *a ? b : a;
+    }
+
+    std::optional<qint16> lowestOfKey(const QString &k) {
+        const auto cached = m_keyCache.constFind(k);
+        if (cached != m_keyCache.constEnd())
+            return *cached;
+        std::optional<qint16> best;
+        for (const QString &fareId : m_rules.value(k))
+            best = lower(best, lowestOfFare(fareId));
+        m_keyCache.insert(k, best);
+        return best;
+    }
+
+    // A fare's price; every row of it must be a whole number of yen that a
+    // cell holds, and the lowest counts.
+    qint16 lowestOfFare(const QString &fareId) {
+        const auto cached = m_fareCache.constFind(fareId);
+        if (cached != m_fareCache.constEnd())
+            return *cached;
+        std::optional<qint16> best;
+        for (const Price &p : m_prices.value(fareId)) {
+            const std::optional<qint16> v = parsePrice(p.text);
+            if (!v)
+                fail(kFareAttributes, p.line,
+                     QStringLiteral("price %1 is not a whole number from 0 to 32767")
+                         .arg(quoted(p.text)));
+            best = lower(best, v);
+        }
+        m_fareCache.insert(fareId, *best); // a known fare has at least one row
+        return *best;
+    }
+
     QHash<QString, QList<Price>> m_prices;
-    QList<FareRule> m_rules;
-    QHash<QString, std::optional<qint16>> m_cache;
+    QHash<QString, QSet<QString>> m_rules; // origin \0 destination -> fare ids
+    QHash<QString, std::optional<qint16>> m_keyCache;
+    QHash<QString, qint16> m_fareCache;
 };
 
 // translations.txt: ja-Hrkt readings of stop names, by stop_id where the
