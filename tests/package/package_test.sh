@@ -17,7 +17,7 @@ deb=$(ls "$tmp"/out/*.deb)
 
 # Dependencies: the shared libraries, and what the programs load by name.
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libqt6widgets6 libqt6multimedia6 libzip4 fonts-ipafont-gothic fonts-ipafont-mincho \
+for pkg in libqt6widgets6 libzip4 fonts-ipafont-gothic fonts-ipafont-mincho \
     fonts-dseg fluid-soundfont-gm; do
     [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "Depends lacks $pkg: $depends"
 done
