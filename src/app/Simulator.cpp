@@ -1,5 +1,7 @@
 #include "app/Simulator.h"
 
+#include "base/Board.h"
+
 #include "audio/MciEngine.h"
 #include "base/Clock.h"
 #include "base/GivenOr.h"
@@ -90,8 +92,8 @@ TapeServices Simulator::tapeServices() {
 
 void Simulator::connectRoute() {
     // The route operation on the board's fare cells, strip and clock.
-    std::array<K_Degit *, 12> cells{};
-    for (int k = 1; k <= 12; ++k)
+    std::array<K_Degit *, Board::FareCells> cells{};
+    for (int k = 1; k <= Board::FareCells; ++k)
         cells[static_cast<size_t>(k - 1)] = m_panel->Degit(k);
     PanelBoard::Clock clock;
     clock.stop = [this] {
@@ -137,7 +139,7 @@ void Simulator::connectRoute() {
 void Simulator::start() {
     // No sound channel of an earlier run stays open; the fare cells start at 0.
     m_sndApi->CloseAllSounds();
-    for (int k = 1; k <= 12; ++k)
+    for (int k = 1; k <= Board::FareCells; ++k)
         m_panel->Degit(k)->setValue(qint16(0));
     InitPanelDefaults();
 
@@ -163,6 +165,9 @@ void Simulator::start() {
     m_panel->applyRegion();
     m_panel->show();
     m_panel->update();
+    // Once the windows have painted, the strip's face and the name every
+    // reset shows first are made ready while the program is idle.
+    m_panel->ChimeiCtl()->prepareNames({QStringLiteral("系統選別中")}, 300);
 }
 
 QRect Simulator::screenRect() const {

@@ -1,4 +1,5 @@
 #include "app/Simulator.h"
+#include "app/StyleImages.h"
 #include "base/Fonts.h"
 #include "base/Version.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char *argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    useInstalledUiFont();
+    preloadStyleImages();
 
     Simulator simulator(realServices());
     simulator.start();

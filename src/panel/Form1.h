@@ -3,6 +3,7 @@
 // shows the panel picture, the twelve fare cells with their ticket-number
 // labels, the stop-name strip and the (hidden) clock.
 
+#include "base/Board.h"
 #include "base/Colour.h"
 #include "display/PanelPicture.h"
 #include "display/PanelWindowPosition.h"
@@ -29,7 +30,7 @@ class Form1 : public QWidget, public SeirikenLabelSink {
 public:
     static constexpr int ClientWidth = 529;
     static constexpr int ClientHeight = 282;
-    static constexpr int FareCells = 12;
+    static constexpr int FareCells = Board::FareCells;
     // Where no picture covers the window.
     static QColor backgroundColour() { return QColor(240, 240, 240); }
 
@@ -116,7 +117,7 @@ private:
     QTimer m_timer1;
     std::array<PanelPicture, 3> m_imgRes;
     PanelPicture m_picture;
-    mutable QPixmap m_artCache;
+    mutable QImage m_artCache; // the built-in artwork at the screen's pixel ratio
     Colour m_ticketColour = RGB(255, 255, 255);
     Prompts *m_prompts = nullptr;
     DigitDialogService *m_digitDialog = nullptr; // the cells' settings dialog
