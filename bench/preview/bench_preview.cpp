@@ -74,11 +74,12 @@ BENCHMARK(BM_DispData)->Arg(0)->Arg(1);
 void BM_DrawTicket(benchmark::State &state) {
     QImage image(220, 93, QImage::Format_RGB32);
     qint16 ticket = 1;
+    PluginHost host;
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);
-        Zk4_DrawSeiriken(BarcodePlugin, &p, "\x8e\x73\x96\xaf\x95\x61\x89\x40", "03-05-2008",
-                         "12:34:56", 123, ticket, ticket, -1);
+        host.Zk4_DrawSeiriken(BarcodePlugin, &p, "\x8e\x73\x96\xaf\x95\x61\x89\x40", "03-05-2008",
+                              "12:34:56", 123, ticket, ticket, -1);
         ticket = static_cast<qint16>(ticket % 999 + 1);
     }
 }

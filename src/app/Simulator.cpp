@@ -64,7 +64,10 @@ void Simulator::InitPanelDefaults() {
             std::make_unique<frmOption>(m_options, m_services.clock->today(), services);
     }
     if (!m_console) {
-        m_console = std::make_unique<frmCtl>(tapeServices());
+        PreviewServices preview;
+        preview.infoDialogs = m_services.infoDialogs;
+        preview.plugins = &m_plugins;
+        m_console = std::make_unique<frmCtl>(tapeServices(), preview);
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
         m_panel->setControlPanel(m_console.get());
@@ -146,6 +149,8 @@ void Simulator::connectPreview(RoutePorts &ports) {
     page.console = preview;
     page.prompts = &prompts();
     page.pickers = m_services.pickers;
+    page.infoDialogs = m_services.infoDialogs;
+    page.plugins = &m_plugins;
     m_pluginPage = new PluginPage(*m_optionsDialog, m_options, page);
     preview->setStripSettings([this](qint16 speed, qint32 startWait) {
         m_panel->ChimeiCtl()->setSpeed(speed);

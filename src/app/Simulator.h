@@ -3,6 +3,7 @@
 // and the start-up and shutdown sequences.
 
 #include "model/Options.h"
+#include "reslib/PluginHost.h"
 #include "route/RouteState.h"
 #include "sound/mdlK_Tape.h"
 
@@ -22,6 +23,7 @@ class PluginPage;
 class Pickers;
 class Prompts;
 class DigitDialogService;
+class InfoDialogService;
 class BoardView;
 class RouteOperation;
 struct RoutePorts;
@@ -40,7 +42,9 @@ class SoundSystem;
 struct SimulatorServices {
     Prompts *prompts = nullptr;                // message boxes (the real ones when null)
     DigitDialogService *digitDialog = nullptr; // the cells' dialog (the real one when null)
-    Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
+    Pickers *pickers = nullptr; // folder, file and colour pickers (the real ones when null)
+    // The version box and the fixed date's calendar (the real ones when null).
+    InfoDialogService *infoDialogs = nullptr;
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives
     std::function<QRect()> screenRect; // the screen's rectangle
@@ -100,6 +104,7 @@ private:
     Prompts &prompts() const;
 
     SimulatorServices m_services;
+    PluginHost m_plugins; // the ticket plug-in, shared by the console and the options page
     Options m_options;
     FareTable m_table;
     RouteState m_route;

@@ -1,6 +1,7 @@
 #include "console/ConsolePreview.h"
 
 #include "base/ByteString.h"
+#include "base/GivenOr.h"
 #include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
 #include "reslib/Dlg110.h"
@@ -87,8 +88,8 @@ void PreviewPicture::mousePressEvent(QMouseEvent *event) {
     event->accept();
 }
 
-ConsolePreview::ConsolePreview(QWidget *console, QFrame *frame6)
-    : QObject(console), m_console(console) {
+ConsolePreview::ConsolePreview(QWidget *console, QFrame *frame6, PreviewServices services)
+    : QObject(console), m_console(console), m_services(services) {
     m_toggle = new QPushButton(QStringLiteral(">>"), console);
     m_toggle->setObjectName(QStringLiteral("Check4"));
     m_toggle->setCheckable(true);
@@ -228,7 +229,7 @@ QString ConsolePreview::versionText() const {
 void ConsolePreview::showVersion() {
     if (m_panel)
         m_panel->setEnabled(false);
-    Call_dlg110(m_console, 1, Cp932::encode(versionText()));
+    Call_dlg110(m_console, 1, Cp932::encode(versionText()), m_services.infoDialogs);
     if (m_panel)
         m_panel->setEnabled(true);
 }
@@ -248,9 +249,10 @@ void ConsolePreview::drawTicket(bool previewOn, const QString &pluginPath,
     m_picture->clear();
     if (previewOn) {
         QPainter painter(&m_picture->picture());
-        Zk4_DrawSeiriken(pluginPath, &painter, Cp932::encode(fields.stopName),
-                         Cp932::encode(fields.date), Cp932::encode(fields.time), fields.route,
-                         fields.ticket, fields.order, fields.company);
+        givenOr(m_services.plugins, m_ownPlugins)
+            .Zk4_DrawSeiriken(pluginPath, &painter, Cp932::encode(fields.stopName),
+                              Cp932::encode(fields.date), Cp932::encode(fields.time), fields.route,
+                              fields.ticket, fields.order, fields.company);
     }
     // Shown at once: the display update goes on without serving events.
     m_picture->repaint();

@@ -5,7 +5,9 @@
 // interval bars HScroll1(0)/(1) with their displays Label1(0)/(1), the version
 // button Command8 and the hidden menu MnuHide with MnuHideCopy.
 
+#include "console/PreviewServices.h"
 #include "preview/TicketPlugin.h"
+#include "reslib/PluginHost.h"
 
 #include <QImage>
 #include <QObject>
@@ -54,7 +56,7 @@ public:
     static constexpr int NominalFrameWidth = 6;
 
     // Builds the controls on the console; the bars go into Frame6.
-    ConsolePreview(QWidget *console, QFrame *frame6);
+    ConsolePreview(QWidget *console, QFrame *frame6, PreviewServices services = {});
 
     // Where the scroll settings go: Speed and ScrollStartWait of the strip.
     void setStripSettings(std::function<void(qint16 speed, qint32 startWait)> apply) {
@@ -99,6 +101,8 @@ private:
     void buildPreviewArea();
     void buildBars(QFrame *frame6);
     QWidget *m_console;
+    PreviewServices m_services;
+    PluginHost m_ownPlugins; // when none is given
     QWidget *m_panel = nullptr;
     QString m_modelNumber;
     QPushButton *m_toggle = nullptr;

@@ -21,7 +21,7 @@
 
 using namespace ConsoleLook;
 
-frmCtl::frmCtl(TapeServices tape, QWidget *parent)
+frmCtl::frmCtl(TapeServices tape, const PreviewServices &preview, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCtl"));
@@ -43,7 +43,7 @@ frmCtl::frmCtl(TapeServices tape, QWidget *parent)
     m_frames[1]->raise();
 
     buildStepping();
-    buildGroups(std::move(tape));
+    buildGroups(std::move(tape), preview);
 }
 
 void frmCtl::buildStepping() {
@@ -67,7 +67,7 @@ void frmCtl::buildStepping() {
     }
 }
 
-void frmCtl::buildGroups(TapeServices tape) {
+void frmCtl::buildGroups(TapeServices tape, const PreviewServices &preview) {
     // Frame6: the scroll bars and the late-night box.
     m_frame6 = new QFrame(this);
     m_frame6->setObjectName(QStringLiteral("Frame6"));
@@ -100,7 +100,7 @@ void frmCtl::buildGroups(TapeServices tape) {
     m_settings->setFocusPolicy(Qt::NoFocus);
     connect(m_settings, &QPushButton::clicked, this, [this] { openOptions(); });
 
-    m_preview = new ConsolePreview(this, m_frame6);
+    m_preview = new ConsolePreview(this, m_frame6, preview);
 
     // The backlight group, OFF at start, and the tape group.
     m_backlight = new BacklightGroup(this);

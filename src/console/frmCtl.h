@@ -9,6 +9,7 @@
 // handlers themselves live in RouteOperation; the console binds them.
 
 #include "console/ConsoleLayout.h"
+#include "console/PreviewServices.h"
 #include "route/RoutePorts.h"
 #include "route/RouteRules.h"
 #include "sound/mdlK_Tape.h"
@@ -22,11 +23,11 @@
 class BacklightGroup;
 class QCheckBox;
 class QDialog;
+class ConsolePreview;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class ConsolePreview;
 class RouteOperation;
 class TapeGroup;
 class Prompts;
@@ -53,8 +54,10 @@ public:
     static constexpr int ClientHeight = ConsoleLayout::ClientHeight;
     static constexpr int KeyCount = 12;
 
-    // `tape`: the services of the announcement tape in the tape group.
-    explicit frmCtl(TapeServices tape = {}, QWidget *parent = nullptr);
+    // `tape`: the services of the announcement tape in the tape group;
+    // `preview`: those of the preview area.
+    explicit frmCtl(TapeServices tape = {}, const PreviewServices &preview = {},
+                    QWidget *parent = nullptr);
 
     // The load of the console: runs once, the first time start-up touches it.
     // Sets the board's caption and shapes the twelve keypad keys.
@@ -121,7 +124,7 @@ private:
     void buildListFrame(QFrame *frame);
     void buildKeypad(QFrame *frame);
     void buildStepping();
-    void buildGroups(TapeServices tape);
+    void buildGroups(TapeServices tape, const PreviewServices &preview);
     void playEntrySound(bool routeSetSound);
     void showKeypad();
 

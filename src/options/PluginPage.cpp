@@ -189,14 +189,14 @@ bool PluginPage::SetPlgin(const QString &path) {
     if (path.isEmpty())
         return false;
     PluginInfo info;
-    if (Zk4_GetPlgInfo(path, info) == 0)
+    if (plugins().Zk4_GetPlgInfo(path, info) == 0)
         return false;
     if (m_comment) {
-        Zk4_SetPlgComment(path, m_comment);
+        plugins().Zk4_SetPlgComment(path, m_comment);
         m_remarks = m_comment->toPlainText();
     } else {
         QPlainTextEdit scratch;
-        Zk4_SetPlgComment(path, &scratch);
+        plugins().Zk4_SetPlgComment(path, &scratch);
         m_remarks = scratch.toPlainText();
     }
     m_properties = pluginPropertyLines(info);
@@ -204,7 +204,7 @@ bool PluginPage::SetPlgin(const QString &path) {
     if (ConsolePreview *console = m_services.console) {
         console->picture()->setPictureSize(info.PreviewWidth, info.PreviewHeight);
         if (info.CompanySwitch >= 1)
-            Zk4_SetCorpAddList(path, console->companies());
+            plugins().Zk4_SetCorpAddList(path, console->companies());
     }
     return true;
 }
@@ -238,7 +238,7 @@ void PluginPage::Command11_Click() {
 
 void PluginPage::Command7_Click() {
     SystemTime date{};
-    if (Call_dlg111(&m_dialog, date) == 0)
+    if (Call_dlg111(&m_dialog, date, m_services.infoDialogs) == 0)
         return;
     const QString text = QStringLiteral("%1/%2/%3")
                              .arg(date.wYear)

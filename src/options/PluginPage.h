@@ -7,6 +7,9 @@
 // The page's controls are made with the dialog's pages; what SetPlgin finds
 // before that (a plug-in restored at start-up) is kept and shown then.
 
+#include "base/GivenOr.h"
+#include "reslib/PluginHost.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,6 +18,7 @@
 
 class ConsolePreview;
 class frmOption;
+class InfoDialogService;
 class Pickers;
 class Prompts;
 class QButtonGroup;
@@ -27,9 +31,11 @@ class QRadioButton;
 struct Options;
 
 struct PluginPageServices {
-    ConsolePreview *console = nullptr; // picSeirikenPrev and Combo1
-    Prompts *prompts = nullptr;        // the real message boxes when null
-    Pickers *pickers = nullptr;        // the real pickers when null
+    ConsolePreview *console = nullptr;        // picSeirikenPrev and Combo1
+    Prompts *prompts = nullptr;               // the real message boxes when null
+    Pickers *pickers = nullptr;               // the real pickers when null
+    InfoDialogService *infoDialogs = nullptr; // the real calendar when null
+    PluginHost *plugins = nullptr;            // a host of its own when null
 };
 
 class PluginPage : public QObject {
@@ -64,7 +70,10 @@ private:
 
     frmOption &m_dialog;
     Options &m_options;
+    PluginHost &plugins() { return givenOr(m_services.plugins, m_ownPlugins); }
+
     PluginPageServices m_services;
+    PluginHost m_ownPlugins;
     QStringList m_properties;
     QString m_remarks;
 

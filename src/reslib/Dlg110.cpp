@@ -1,6 +1,7 @@
 #include "reslib/Dlg110.h"
 
 #include "base/ByteString.h"
+#include "base/GivenOr.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -10,8 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-InfoDialogService *g_service = nullptr;
 
 QDialog *makeDialog(QWidget *owner, const QString &title) {
     auto *dialog = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -70,24 +69,19 @@ qint32 QtInfoDialogService::chooseDate(QWidget *owner, SystemTime &date) {
     return 1;
 }
 
-InfoDialogService &infoDialogService() {
+namespace {
+
+InfoDialogService &given(InfoDialogService *dialogs) {
     static QtInfoDialogService real;
-    return g_service ? *g_service : real;
+    return givenOr(dialogs, real);
 }
 
-ScopedInfoDialogService::ScopedInfoDialogService(InfoDialogService *service)
-    : m_previous(g_service) {
-    g_service = service;
+} // namespace
+
+void Call_dlg110(QWidget *owner, qint32 kind, const QByteArray &text, InfoDialogService *dialogs) {
+    given(dialogs).message(owner, kind, Cp932::decode(text));
 }
 
-ScopedInfoDialogService::~ScopedInfoDialogService() {
-    g_service = m_previous;
-}
-
-void Call_dlg110(QWidget *owner, qint32 kind, const QByteArray &text) {
-    infoDialogService().message(owner, kind, Cp932::decode(text));
-}
-
-qint32 Call_dlg111(QWidget *owner, SystemTime &date) {
-    return infoDialogService().chooseDate(owner, date);
+qint32 Call_dlg111(QWidget *owner, SystemTime &date, InfoDialogService *dialogs) {
+    return given(dialogs).chooseDate(owner, date);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The message box of the resource library (the version box) and its date
-// dialog. Callers go through Call_dlg110 and Call_dlg111; tests put a
-// scripted service in place of the real dialogs.
+// dialog. Callers go through Call_dlg110 and Call_dlg111 with the service
+// they were handed (a test's scripted one), or the real dialogs.
 
 #include <QString>
 #include <QtGlobal>
@@ -38,21 +38,8 @@ public:
     qint32 chooseDate(QWidget *owner, SystemTime &date) override;
 };
 
-// The service the two calls use now.
-InfoDialogService &infoDialogService();
-
-// Puts another service in place for its own lifetime.
-class ScopedInfoDialogService {
-public:
-    explicit ScopedInfoDialogService(InfoDialogService *service);
-    ~ScopedInfoDialogService();
-    ScopedInfoDialogService(const ScopedInfoDialogService &) = delete;
-    ScopedInfoDialogService &operator=(const ScopedInfoDialogService &) = delete;
-
-private:
-    InfoDialogService *m_previous;
-};
-
-// The text in code page 932, as callers of the library pass it.
-void Call_dlg110(QWidget *owner, qint32 kind, const QByteArray &text);
-qint32 Call_dlg111(QWidget *owner, SystemTime &date);
+// The text in code page 932, as callers of the library pass it. `dialogs`:
+// the service to use; the real dialogs when null.
+void Call_dlg110(QWidget *owner, qint32 kind, const QByteArray &text,
+                 InfoDialogService *dialogs = nullptr);
+qint32 Call_dlg111(QWidget *owner, SystemTime &date, InfoDialogService *dialogs = nullptr);

@@ -6,65 +6,44 @@
 #include "preview/TicketRenderer.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-namespace {
-
-// The last plug-in read, with what its file looked like then. The display
-// update draws with the same plug-in at every stop.
-struct CachedPlugin {
-    QString path;
-    qint64 size = -1;
-    QDateTime modified;
-    std::shared_ptr<const TicketPlugin> plugin;
-};
-
-CachedPlugin &cache() {
-    static CachedPlugin c;
-    return c;
-}
-
-} // namespace
-
-namespace PluginHost {
-
-std::shared_ptr<const TicketPlugin> load(const QString &rawPath) {
+std::shared_ptr<const TicketPlugin> PluginHost::load(const QString &rawPath) {
     const QString path = Paths::localPath(rawPath);
     if (path.isEmpty())
         return nullptr;
     const QFileInfo file(path);
     const QString absolute = file.absoluteFilePath();
-    CachedPlugin &c = cache();
-    if (c.plugin && c.path == absolute && file.isFile() && c.size == file.size() &&
-        c.modified == file.lastModified())
-        return c.plugin;
-    c = CachedPlugin{};
+    if (m_plugin && m_path == absolute && file.isFile() && m_size == file.size() &&
+        m_modified == file.lastModified())
+        return m_plugin;
+    m_path.clear();
+    m_size = -1;
+    m_modified = QDateTime();
+    m_plugin.reset();
     std::optional<TicketPlugin> read = TicketPluginReader::read(absolute);
     if (!read)
         return nullptr;
-    c.path = absolute;
-    c.size = file.size();
-    c.modified = file.lastModified();
-    c.plugin = std::make_shared<const TicketPlugin>(std::move(*read));
-    return c.plugin;
+    m_path = absolute;
+    m_size = file.size();
+    m_modified = file.lastModified();
+    m_plugin = std::make_shared<const TicketPlugin>(std::move(*read));
+    return m_plugin;
 }
 
-} // namespace PluginHost
-
-qint32 Zk4_GetPlgInfo(const QString &path, PluginInfo &info) {
-    const auto plugin = PluginHost::load(path);
+qint32 PluginHost::Zk4_GetPlgInfo(const QString &path, PluginInfo &info) {
+    const auto plugin = load(path);
     if (!plugin)
         return 0;
     info = plugin->info;
     return 1;
 }
 
-void Zk4_SetPlgComment(const QString &path, QWidget *textBox) {
-    const auto plugin = PluginHost::load(path);
+void PluginHost::Zk4_SetPlgComment(const QString &path, QWidget *textBox) {
+    const auto plugin = load(path);
     if (!plugin || !textBox)
         return;
     if (auto *plain = qobject_cast<QPlainTextEdit *>(textBox))
@@ -73,8 +52,8 @@ void Zk4_SetPlgComment(const QString &path, QWidget *textBox) {
         rich->setPlainText(plugin->remarks);
 }
 
-void Zk4_SetCorpAddList(const QString &path, QWidget *list) {
-    const auto plugin = PluginHost::load(path);
+void PluginHost::Zk4_SetCorpAddList(const QString &path, QWidget *list) {
+    const auto plugin = load(path);
     auto *combo = qobject_cast<QComboBox *>(list);
     if (!plugin || !combo)
         return;
@@ -84,12 +63,13 @@ void Zk4_SetCorpAddList(const QString &path, QWidget *list) {
     combo->setCurrentIndex(chosen);
 }
 
-void Zk4_DrawSeiriken(const QString &path, QPainter *dc, const QByteArray &stopName,
-                      const QByteArray &dateText, const QByteArray &timeText, qint32 routeNumber,
-                      qint16 ticketNumber, qint16 stopOrder, qint16 companyIndex) {
+void PluginHost::Zk4_DrawSeiriken(const QString &path, QPainter *dc, const QByteArray &stopName,
+                                  const QByteArray &dateText, const QByteArray &timeText,
+                                  qint32 routeNumber, qint16 ticketNumber, qint16 stopOrder,
+                                  qint16 companyIndex) {
     if (!dc || path.isEmpty())
         return;
-    const auto plugin = PluginHost::load(path);
+    const auto plugin = load(path);
     if (!plugin)
         return;
     TicketFields fields;

@@ -58,6 +58,7 @@ struct Program {
     RecordingAnnouncements announcements;
     CountingWait wait;
     RecordingPrompts prompts;
+    RecordingDialogs dialogs;
     QTemporaryDir dir;
     SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(23, 59, 50))};
     std::unique_ptr<Simulator> sim;
@@ -65,6 +66,7 @@ struct Program {
     Program() {
         SimulatorServices s;
         s.prompts = &prompts;
+        s.infoDialogs = &dialogs;
         s.modelNumber = QStringLiteral("MT-12");
         s.screenRect = [] { return QRect(0, 0, 1280, 800); };
         s.endProgram = [] {};
@@ -223,9 +225,8 @@ void TestConsolePreview::scrollBarEnds() {
 
 void TestConsolePreview::versionBox() {
     Program p;
-    RecordingDialogs dialogs;
+    RecordingDialogs &dialogs = p.dialogs;
     dialogs.panel = p.sim->panel();
-    ScopedInfoDialogService scoped(&dialogs);
     p.click("Command8");
     QCOMPARE(dialogs.messages.size(), 1);
     const QStringList lines = dialogs.messages.first().split(QStringLiteral("\r\n"));

@@ -60,6 +60,7 @@ struct Program {
     CountingWait wait;
     RecordingPrompts prompts;
     ScriptedPickers pickers;
+    ScriptedCalendar calendar;
     QTemporaryDir dir;
     SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     std::unique_ptr<Simulator> sim;
@@ -68,6 +69,7 @@ struct Program {
         SimulatorServices s;
         s.prompts = &prompts;
         s.pickers = &pickers;
+        s.infoDialogs = &calendar;
         s.modelNumber = QStringLiteral("MT-12");
         s.screenRect = [] { return QRect(0, 0, 1280, 800); };
         s.endProgram = [] {};
@@ -270,8 +272,7 @@ void TestPluginPage::fixedDateFromTheCalendar() {
     p.sim->options().UseTicketPreview = 1;
     p.open();
     p.dialog()->modelChanged();
-    ScriptedCalendar calendar;
-    ScopedInfoDialogService scoped(&calendar);
+    ScriptedCalendar &calendar = p.calendar;
     calendar.answer = 0;
     p.click(QStringLiteral("Command7"));
     QCOMPARE(p.find<QLabel>(QStringLiteral("Label10"))->text(), QStringLiteral("2026/12/20"));
