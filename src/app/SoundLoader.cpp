@@ -80,13 +80,17 @@ SoundLoader::SoundLoader(QString modulePath)
 SoundLoader::~SoundLoader() = default;
 
 QString SoundLoader::modulePathBesideProgram() {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QLatin1String("/" MT_SOUND_MODULE_NAME);
-    // Programs of the build tree outside its top folder (the test suites)
-    // find the one the build placed there.
-    if (!QFileInfo::exists(beside) && QFileInfo::exists(QStringLiteral(MT_SOUND_MODULE_BUILT)))
-        return QStringLiteral(MT_SOUND_MODULE_BUILT);
-    return beside;
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString name = QStringLiteral(MT_SOUND_MODULE_NAME);
+    // Beside the program (the build), in the installed library folder, and
+    // for programs of the build tree outside its top folder (the test
+    // suites) the one the build placed there.
+    for (const QString &path :
+         {QString(program + u'/' + name), program + QLatin1String("/../lib/mirutoa/") + name,
+          QStringLiteral(MT_SOUND_MODULE_BUILT)})
+        if (QFileInfo::exists(path))
+            return path;
+    return program + u'/' + name;
 }
 
 SoundModule *SoundLoader::module() {
