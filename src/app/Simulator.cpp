@@ -9,6 +9,7 @@
 #include "panel/Form1.h"
 #include "panel/LampTestWaitLoop.h"
 #include "panel/PanelBoard.h"
+#include "persist/mdlIniIoEx.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 #include "sound/SoundPorts.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 Simulator::Simulator(SimulatorServices services, QObject *parent)
@@ -60,10 +62,35 @@ void Simulator::InitPanelDefaults() {
     }
     // The built-in picture on the board and in all three holders.
     m_panel->installBuiltInPicture();
+    SetProp();
+}
+
+void Simulator::SetProp() {
     // The board's share of applying the options: labels, numbering, backlight.
     m_panel->setTicketNumbersVisible(m_options.AutoTicketNumbers != 0);
     m_panel->SeirikenNumSet(m_options.TicketNumberStyle, m_options.TicketNumberZeroPad);
     m_backlight->Option4_Click(m_backlight->state());
+}
+
+void Simulator::LoadSettings() {
+    IniIoServices io;
+    io.panel = m_panel.get();
+    io.console = m_console.get();
+    io.backlight = m_backlight;
+    io.options = &m_options;
+    io.customColours = &m_optionsDialog->customColours();
+    io.prompts = m_services.prompts;
+    io.location = {m_services.programFolder, m_services.modelNumber,
+                   m_services.settingsFallbackFolder};
+    io.screens = m_services.screens;
+    if (!io.screens)
+        io.screens = [this] { return QList<QRect>{screenRect()}; };
+    io.setProp = [this] { SetProp(); };
+    m_settings = std::make_unique<mdlIniIoEx>(std::move(io));
+    const QPoint placed = m_console->pos();
+    m_settings->LoadSettings();
+    if (m_console->pos() != placed)
+        m_restoredConsolePlace = m_console->pos();
 }
 
 void Simulator::connectRoute() {
@@ -145,7 +172,11 @@ void Simulator::start() {
     timer->setInterval(50);
     connect(timer, &QTimer::timeout, this, [this, timer] {
         const bool framed = m_console->frameGeometry().size() != m_console->size();
-        if (framed)
+        // A place restored from the settings is the frame's: set it again
+        // now that the frame is known.
+        if (framed && m_restoredConsolePlace)
+            m_console->move(*m_restoredConsolePlace);
+        else if (framed)
             placeConsole();
         if (framed || ++m_placementChecks >= 60)
             timer->deleteLater();
@@ -153,8 +184,9 @@ void Simulator::start() {
     timer->start();
 
     m_panel->applyRegion();
-    m_panel->show();
     m_panel->update();
+    LoadSettings();
+    m_panel->show();
 }
 
 QRect Simulator::screenRect() const {
@@ -177,6 +209,8 @@ bool Simulator::shutdown() {
     m_panel->DeleteRgn();
     mdlSndAPI::CloseAllSounds();
     m_tape->tape().ReleaseSpeech();
+    if (m_settings)
+        m_settings->SaveSettings();
     m_ended = true;
     m_panel->hide();
     m_optionsDialog->hide();
@@ -193,6 +227,13 @@ SimulatorServices realServices() {
     s.screenRect = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    };
+    s.settingsFallbackFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    s.screens = [] {
+        QList<QRect> rects;
+        for (const QScreen *screen : QGuiApplication::screens())
+            rects << screen->geometry();
+        return rects;
     };
     s.endProgram = [] { QCoreApplication::exit(0); };
     return s;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BacklightGroup;
 class Form1;
@@ -25,14 +26,17 @@ class AnnouncementPort;
 class LampTestWait;
 class SpeechEngine;
 class TapeGroup;
+class mdlIniIoEx;
 
 struct SimulatorServices {
-    Prompts *prompts = nullptr;        // message boxes (the real ones when null)
-    QString modelNumber;               // the executable's base name
-    QString programFolder;             // where the settings file lives
-    std::function<QRect()> screenRect; // the screen's rectangle
-    std::function<void()> endProgram;  // ends the program at once
-    std::function<QDate()> today;      // the clock's date
+    Prompts *prompts = nullptr;            // message boxes (the real ones when null)
+    QString modelNumber;                   // the executable's base name
+    QString programFolder;                 // where the settings file lives
+    QString settingsFallbackFolder;        // where it lives when that folder is read-only
+    std::function<QRect()> screenRect;     // the screen's rectangle
+    std::function<QList<QRect>()> screens; // every screen (the one above when empty)
+    std::function<void()> endProgram;      // ends the program at once
+    std::function<QDate()> today;          // the clock's date
     // Services of the route operation; the real ones when null (the sound
     // player, the tape's list loader, a local loop without user input).
     SoundPort *sound = nullptr;
@@ -75,6 +79,8 @@ private:
     void placeConsole();
     QRect screenRect() const;
     void InitPanelDefaults();
+    void SetProp();
+    void LoadSettings();
     void connectRoute();
     Prompts &prompts() const;
 
@@ -91,6 +97,9 @@ private:
     std::unique_ptr<AnnouncementPort> m_announcements;
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;
+    std::unique_ptr<mdlIniIoEx> m_settings;
+    // The console's place as the settings file restored it, if it did.
+    std::optional<QPoint> m_restoredConsolePlace;
     bool m_ended = false;
     int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console
