@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The settings file on the real program under a virtual X server: a first
+# start with no file, changes a user makes (a cell's digit settings, both
+# windows moved, the late-night fare, the entry frame swapped), close with
+# Yes; a second start shows everything as it was and, closed with Yes again,
+# writes the same bytes.
+set -euo pipefail
+program=$1 xclose=$2 data=$3
+
+work=$(mktemp -d)
+trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+app_pid= xvfb_pid=
+
+exec 3<> "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    display=$(head -n1 "$work/displayfd" 2>/dev/null || true)
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+export DISPLAY=:$display QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+# The program in a folder of its own: the settings file lands beside it.
+cp "$program" "$work/MT-12"
+settings=$work/MT-12.in4
+
+fail() { echo "FAIL: $*"; exit 1; }
+wait_window() { # title -> window id
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+place() { # id -> "x y"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        END {print x, y}'
+}
+click() { # x y [count]
+    xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 80 1
+    sleep 0.3
+}
+int_at() { # file offset bytes -> signed little-endian number
+    od -An -t d"$3" -j "$2" -N "$3" --endian=little "$1" | tr -d ' '
+}
+count_colour() { # x y w h r g b: screen pixels near the colour
+    import -window root -crop "${3}x${4}+${1}+${2}" "$work/crop.png"
+    convert "$work/crop.png" -fuzz 12% -fill white -opaque "rgb($5,$6,$7)" \
+        -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+start() {
+    (cd "$data" && exec "$work/MT-12" >>"$work/program.log" 2>&1) &
+    app_pid=$!
+    board=$(wait_window 'ミルトア - 型番:MT-12') || fail "the board window did not appear"
+    console=$(wait_window '集中操作盤') || fail "the console did not appear"
+    sleep 1.5
+}
+close_with_yes() {
+    "$xclose" '集中操作盤' || fail "no console to close"
+    box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    sleep 0.2
+    xdotool key --clearmodifiers y
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then fail "the program still runs after Yes"; fi
+    wait "$app_pid" || fail "the program exited with an error"
+    app_pid=
+}
+
+# First start: no file, the defaults.
+start
+[ "$(place "$board")" = "0 0" ] || fail "first start: board at $(place "$board")"
+
+# Fare cell 1's digit settings: 「0」 shown for 0, shifted one cell, two digits.
+click 111 135 2
+dialog=$(wait_window '桁設定') || fail "no digit settings dialog"
+read -r dx dy < <(place "$dialog")
+click $((dx + 30)) $((dy + 114))     # 0 と空欄は「0」を表示する
+click $((dx + 393)) $((dy + 201))    # shift up
+click $((dx + 393)) $((dy + 228))    # fill up, twice
+click $((dx + 393)) $((dy + 228))
+click $((dx + 267)) $((dy + 264))    # OK
+
+# The board dragged by its surface to (200, 60); the console moved to (600, 450).
+xdotool mousemove 20 250 mousedown 1 sleep 0.2 mousemove 60 270 sleep 0.1 \
+    mousemove 120 300 sleep 0.1 mousemove 220 310 sleep 0.2 mouseup 1
+sleep 0.3
+read -r cx cy < <(place "$console")
+click $((cx + 260)) $((cy + 132))    # 深夜料金
+click $((cx + 7)) $((cy + 60)) 2     # the keypad frame sent behind
+xdotool windowmove "$console" 600 450
+sleep 0.5
+[ "$(place "$board")" = "200 60" ] || fail "board dragged to $(place "$board")"
+[ "$(place "$console")" = "600 450" ] || fail "console moved to $(place "$console")"
+close_with_yes
+[ -s "$settings" ] || fail "no settings file after Yes"
+cp "$settings" "$work/first.in4"
+size=$(stat -c %s "$settings")
+s7=$((size - 172))   # the console's section: 22 + 8 + 68 + 2 + 72 bytes from the end
+[ "$(int_at "$settings" "$s7" 2)" = 1 ] || fail "HiddenEntryFrame $(int_at "$settings" "$s7" 2)"
+[ "$(int_at "$settings" $((s7 + 10)) 2)" = 1 ] || fail "late-night fare not saved"
+[ "$(int_at "$settings" $((s7 + 14)) 4) $(int_at "$settings" $((s7 + 18)) 4)" = "9000 6750" ] ||
+    fail "console place $(int_at "$settings" $((s7 + 14)) 4)"
+[ "$(int_at "$settings" $((s7 + 22)) 4) $(int_at "$settings" $((s7 + 26)) 4)" = "3000 900" ] ||
+    fail "board place $(int_at "$settings" $((s7 + 22)) 4)"
+for k in $(seq 0 11); do
+    cell=$((size - 72 + 6 * k))
+    got="$(int_at "$settings" $cell 2) $(int_at "$settings" $((cell + 2)) 2) $(int_at "$settings" $((cell + 4)) 2)"
+    [ "$got" = "1 1 2" ] || fail "cell $((k + 1)) saved as $got"
+done
+echo "ok: first start's changes written ($size bytes)"
+
+# Second start: everything as it was (the cells' settings are what the
+# second save reads back from the cells).
+start
+[ "$(place "$board")" = "200 60" ] || fail "second start: board at $(place "$board")"
+[ "$(place "$console")" = "600 450" ] || fail "second start: console at $(place "$console")"
+# The digit lists are in front (their white boxes), not the keypad.
+white=$(count_colour 602 452 133 170 255 255 255)
+[ "$white" -gt 1500 ] || fail "second start: the digit lists are not in front ($white white pixels)"
+close_with_yes
+cmp "$work/first.in4" "$settings" || fail "the second save differs from the first"
+echo "ok: a restart keeps every setting, byte for byte"
+echo "1 passed, 0 failed"
