@@ -1,0 +1,56 @@
+// Any bytes as the settings file of a fresh program started offscreen: the
+// load either applies what it can or shows its message; it never crashes,
+// never hangs and never leaves a window off the screen.
+#include "app/Simulator.h"
+#include "console/frmCtl.h"
+#include "panel/Form1.h"
+#include "reslib/Prompts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class QuietPrompts : public Prompts {
+public:
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return true; }
+    void inform(QWidget *, const QString &, const QString &, Icon) override {}
+};
+
+const QRect Screen(0, 0, 1024, 768);
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("MT-12.in4")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    }
+    QuietPrompts prompts;
+    SimulatorServices s;
+    s.prompts = &prompts;
+    s.modelNumber = QStringLiteral("MT-12");
+    s.programFolder = dir.path();
+    s.screenRect = [] { return Screen; };
+    s.endProgram = [] {};
+    Simulator sim(s);
+    sim.start();
+    if (!sim.panel()->frameGeometry().intersects(Screen) ||
+        !sim.console()->frameGeometry().intersects(Screen))
+        std::abort();
+    return 0;
+}
