@@ -3,13 +3,14 @@
 # start with no file, changes a user makes (a cell's digit settings, both
 # windows moved, the late-night fare, the entry frame swapped), close with
 # Yes; a second start shows everything as it was and, closed with Yes again,
-# writes the same bytes.
+# writes the same bytes. With a fourth argument "wm" the screen has a window
+# manager (openbox): the console's place is its frame's.
 set -euo pipefail
-program=$1 xclose=$2 data=$3
+program=$1 xclose=$2 data=$3 mode=${4:-plain}
 
 work=$(mktemp -d)
-trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-app_pid= xvfb_pid=
+trap 'kill $app_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+app_pid= xvfb_pid= wm_pid=
 
 exec 3<> "$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -21,6 +22,11 @@ for _ in $(seq 50); do
 done
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+if [ "$mode" = wm ]; then
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 0.5
+fi
 
 # The program in a folder of its own: the settings file lands beside it.
 cp "$program" "$work/MT-12"
@@ -99,6 +105,11 @@ xdotool windowmove "$console" 600 450
 sleep 0.5
 [ "$(place "$board")" = "200 60" ] || fail "board dragged to $(place "$board")"
 [ "$(place "$console")" = "600 450" ] || fail "console moved to $(place "$console")"
+# The frame a window manager adds: left, right, top, bottom. The file keeps
+# the frame's top left.
+read -r left _ top _ < <(xprop -id "$console" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.*= *//p' | tr -d ',' | grep . || echo "0 0 0 0")
+[ "$mode" != wm ] || [ "$top" -gt 0 ] || fail "the window manager gave the console no frame"
 close_with_yes
 [ -s "$settings" ] || fail "no settings file after Yes"
 cp "$settings" "$work/first.in4"
@@ -106,7 +117,8 @@ size=$(stat -c %s "$settings")
 s7=$((size - 172))   # the console's section: 22 + 8 + 68 + 2 + 72 bytes from the end
 [ "$(int_at "$settings" "$s7" 2)" = 1 ] || fail "HiddenEntryFrame $(int_at "$settings" "$s7" 2)"
 [ "$(int_at "$settings" $((s7 + 10)) 2)" = 1 ] || fail "late-night fare not saved"
-[ "$(int_at "$settings" $((s7 + 14)) 4) $(int_at "$settings" $((s7 + 18)) 4)" = "9000 6750" ] ||
+[ "$(int_at "$settings" $((s7 + 14)) 4) $(int_at "$settings" $((s7 + 18)) 4)" = \
+    "$(((600 - left) * 15)) $(((450 - top) * 15))" ] ||
     fail "console place $(int_at "$settings" $((s7 + 14)) 4)"
 [ "$(int_at "$settings" $((s7 + 22)) 4) $(int_at "$settings" $((s7 + 26)) 4)" = "3000 900" ] ||
     fail "board place $(int_at "$settings" $((s7 + 22)) 4)"
@@ -115,7 +127,7 @@ for k in $(seq 0 11); do
     got="$(int_at "$settings" $cell 2) $(int_at "$settings" $((cell + 2)) 2) $(int_at "$settings" $((cell + 4)) 2)"
     [ "$got" = "1 1 2" ] || fail "cell $((k + 1)) saved as $got"
 done
-echo "ok: first start's changes written ($size bytes)"
+echo "ok: first start's changes written ($size bytes, $mode)"
 
 # Second start: everything as it was (the cells' settings are what the
 # second save reads back from the cells).
@@ -127,5 +139,5 @@ white=$(count_colour 602 452 133 170 255 255 255)
 [ "$white" -gt 1500 ] || fail "second start: the digit lists are not in front ($white white pixels)"
 close_with_yes
 cmp "$work/first.in4" "$settings" || fail "the second save differs from the first"
-echo "ok: a restart keeps every setting, byte for byte"
+echo "ok: a restart keeps every setting, byte for byte ($mode)"
 echo "1 passed, 0 failed"
