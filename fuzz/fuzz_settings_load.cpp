@@ -1,18 +1,14 @@
 // Any bytes as the settings file of a fresh program started offscreen: the
 // load either applies what it can or shows its message; it never crashes,
 // never hangs and never leaves a window off the screen.
+#include "FuzzFiles.h"
+
 #include "app/Simulator.h"
 #include "console/frmCtl.h"
 #include "panel/Form1.h"
 #include "reslib/Prompts.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -33,24 +29,17 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static QTemporaryDir dir;
-    {
-        QFile file(dir.filePath(QStringLiteral("MT-12.in4")));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
-    }
+    fuzzFile(QStringLiteral("MT-12.in4"), data, size);
     QuietPrompts prompts;
     SimulatorServices s;
     s.prompts = &prompts;
     s.modelNumber = QStringLiteral("MT-12");
-    s.programFolder = dir.path();
+    s.programFolder = fuzzFolder().path();
     s.screenRect = [] { return Screen; };
     s.endProgram = [] {};
     Simulator sim(s);
     sim.start();
-    if (!sim.panel()->frameGeometry().intersects(Screen) ||
-        !sim.console()->frameGeometry().intersects(Screen))
-        std::abort();
+    FUZZ_CHECK(sim.panel()->frameGeometry().intersects(Screen));
+    FUZZ_CHECK(sim.console()->frameGeometry().intersects(Screen));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "options/ApplyOptions.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "panel/LampTestWaitLoop.h"
@@ -46,8 +47,11 @@ Prompts &Simulator::prompts() const {
 void Simulator::InitPanelDefaults() {
     // The first touches create the options dialog, hidden, and the console,
     // whose load runs at once.
-    if (!m_optionsDialog)
-        m_optionsDialog = std::make_unique<frmOption>(m_options);
+    if (!m_optionsDialog) {
+        OptionServices services;
+        services.pickers = m_services.pickers;
+        m_optionsDialog = std::make_unique<frmOption>(m_options, m_services.today(), services);
+    }
     if (!m_console) {
         m_console = std::make_unique<frmCtl>();
         m_console->setCloseRequestHandler([this] { return shutdown(); });
@@ -55,21 +59,12 @@ void Simulator::InitPanelDefaults() {
         m_panel->setControlPanel(m_console.get());
         m_panel->setPrompts(&prompts());
         // The backlight group of the console, OFF at start.
-        m_backlight = new BacklightGroup(m_console.get());
-        m_backlight->move(BacklightPosition);
+        m_backlight = m_console->backlightGroup();
         m_backlight->bind(m_panel.get(), &m_options, &prompts());
+        m_optionsDialog->bindBoard(m_panel.get(), m_backlight);
         connectRoute();
     }
-    // The built-in picture on the board and in all three holders.
-    m_panel->installBuiltInPicture();
-    SetProp();
-}
-
-void Simulator::SetProp() {
-    // The board's share of applying the options: labels, numbering, backlight.
-    m_panel->setTicketNumbersVisible(m_options.AutoTicketNumbers != 0);
-    m_panel->SeirikenNumSet(m_options.TicketNumberStyle, m_options.TicketNumberZeroPad);
-    m_backlight->Option4_Click(m_backlight->state());
+    ApplyOptions::InitPanelDefaults(m_options, *m_panel, *m_backlight);
 }
 
 void Simulator::LoadSettings() {
@@ -85,7 +80,8 @@ void Simulator::LoadSettings() {
     io.screens = m_services.screens;
     if (!io.screens)
         io.screens = [this] { return QList<QRect>{screenRect()}; };
-    io.setProp = [this] { SetProp(); };
+    io.optionsApplied = [this] { m_optionsDialog->modelChanged(); };
+    io.setProp = [this] { m_optionsDialog->SetProp(); };
     m_settings = std::make_unique<mdlIniIoEx>(std::move(io));
     const QPoint placed = m_console->pos();
     m_settings->LoadSettings();
@@ -113,8 +109,7 @@ void Simulator::connectRoute() {
 
     // The tape group with its tape; the speech engine is made at the
     // console's load (InitSpeech).
-    m_tape = new TapeGroup(m_console.get());
-    m_console->setTapeGroup(m_tape);
+    m_tape = m_console->tapeGroup();
     KTape &tape = m_tape->tape();
     if (m_services.speechEngine)
         tape.setEngineFactory(m_services.speechEngine);

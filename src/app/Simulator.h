@@ -18,6 +18,7 @@ class BacklightGroup;
 class Form1;
 class frmCtl;
 class frmOption;
+class Pickers;
 class Prompts;
 class BoardView;
 class RouteOperation;
@@ -29,11 +30,12 @@ class TapeGroup;
 class mdlIniIoEx;
 
 struct SimulatorServices {
-    Prompts *prompts = nullptr;            // message boxes (the real ones when null)
-    QString modelNumber;                   // the executable's base name
-    QString programFolder;                 // where the settings file lives
-    QString settingsFallbackFolder;        // where it lives when that folder is read-only
-    std::function<QRect()> screenRect;     // the screen's rectangle
+    Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
+    QString modelNumber;               // the executable's base name
+    QString programFolder;             // where the settings file lives
+    QString settingsFallbackFolder;    // where it lives when that folder is read-only
+    std::function<QRect()> screenRect; // the screen's rectangle
     std::function<QList<QRect>()> screens; // every screen (the one above when empty)
     std::function<void()> endProgram;      // ends the program at once
     std::function<QDate()> today;          // the clock's date
@@ -79,7 +81,6 @@ private:
     void placeConsole();
     QRect screenRect() const;
     void InitPanelDefaults();
-    void SetProp();
     void LoadSettings();
     void connectRoute();
     Prompts &prompts() const;
@@ -103,7 +104,6 @@ private:
     bool m_ended = false;
     int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console
-    static constexpr QPoint BacklightPosition{245, 24};
 };
 
 // The services of a real run: message boxes, the primary screen, the

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 
 namespace {
 constexpr const char *kCodecName = "windows-31j";
@@ -18,42 +19,92 @@ bool isTrailByte(uchar b) {
     return (b >= 0x40 && b <= 0x7e) || (b >= 0x80 && b <= 0xfc);
 }
 
-// One character's bytes decoded alone; the codec marks a bad unit with a
-// substitute control character, which we turn into the replacement character.
-QString decodeUnit(const QByteArray &unit) {
-    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(unit);
-    if (decoder.hasError() || text.isEmpty() || (text.contains(QChar(0x1a)) && unit != "\x1a"))
-        return QString(QChar::ReplacementCharacter);
-    return text;
+// What each unit of code page 932 decodes to, worked out once with the codec:
+// every single byte and every lead byte + trail byte pair. Decoding by this
+// table is linear in the bytes, whatever they hold.
+struct DecodeTable {
+    char16_t single[256]{};
+    char16_t pair[256][256]{}; // [lead][trail], filled for lead and trail bytes
+
+    DecodeTable() {
+        // Every unit in one call each for the single bytes and for the pairs,
+        // each unit followed by a line feed, which is no trail byte: the text
+        // splits back into one piece per unit. (A decoder per unit costs
+        // tens of milliseconds for the table.)
+        QByteArray singles;
+        for (int b = 0; b < 256; ++b)
+            if (!isLeadByte(uchar(b)) && b != '\n')
+                singles += char(b), singles += '\n';
+        QStringDecoder one(kCodecName, QStringConverter::Flag::Stateless);
+        const QStringList alone = QString(one.decode(singles)).split(QLatin1Char('\n'));
+        qsizetype i = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (isLeadByte(uchar(b))) {
+                single[b] = char16_t(QChar::ReplacementCharacter); // a lead byte alone
+            } else if (b == '\n') {
+                single[b] = u'\n';
+            } else {
+                const QString piece = i < alone.size() ? alone[i] : QString();
+                ++i;
+                // The codec marks a bad byte with the substitute character,
+                // which is also the byte 0x1A's own character.
+                const bool bad = piece.size() != 1 || (piece[0] == QChar(0x1a) && b != 0x1a);
+                single[b] = bad ? char16_t(QChar::ReplacementCharacter) : piece[0].unicode();
+            }
+        }
+        // The pairs in one call, each followed by a line feed, which is no
+        // trail byte: the text splits back into one piece per pair.
+        QByteArray units;
+        for (int lead = 0; lead < 256; ++lead)
+            for (int trail = 0; trail < 256; ++trail)
+                if (isLeadByte(uchar(lead)) && isTrailByte(uchar(trail)))
+                    units += char(lead), units += char(trail), units += '\n';
+        QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+        const QStringList pieces = QString(decoder.decode(units)).split(QLatin1Char('\n'));
+        qsizetype k = 0;
+        for (int lead = 0; lead < 256; ++lead)
+            for (int trail = 0; trail < 256; ++trail)
+                if (isLeadByte(uchar(lead)) && isTrailByte(uchar(trail))) {
+                    const QString piece = k < pieces.size() ? pieces[k] : QString();
+                    ++k;
+                    const bool bad = piece.size() != 1 || piece[0] == QChar(0x1a);
+                    pair[lead][trail] =
+                        bad ? char16_t(QChar::ReplacementCharacter) : piece[0].unicode();
+                }
+    }
+};
+
+const DecodeTable &decodeTable() {
+    static const DecodeTable table;
+    return table;
 }
 
 } // namespace
 
-QString decode(const QByteArray &bytes) {
-    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    QString fast = decoder.decode(bytes);
-    if (!decoder.hasError() && !fast.contains(QChar(0x1a)))
-        return fast;
-    QString text;
-    const auto size = bytes.size();
+QString decode(const QByteArray &bytes, bool *valid) {
+    const DecodeTable &t = decodeTable();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype n = 0;
+    bool good = true;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
-        const auto b = static_cast<uchar>(bytes[i]);
-        if (isLeadByte(b)) {
-            if (i + 1 < size && isTrailByte(static_cast<uchar>(bytes[i + 1]))) {
-                text += decodeUnit(bytes.mid(i, 2));
-                i += 2;
-            } else {
-                text += QChar::ReplacementCharacter;
-                i += 1;
-            }
+        const uchar b = p[i];
+        char16_t c;
+        if (isLeadByte(b) && i + 1 < size && isTrailByte(p[i + 1])) {
+            c = t.pair[b][p[i + 1]];
+            i += 2;
         } else {
-            text += decodeUnit(bytes.mid(i, 1));
+            c = t.single[b];
             i += 1;
         }
+        good = good && c != char16_t(QChar::ReplacementCharacter);
+        out[n++] = c;
     }
+    text.truncate(n);
+    if (valid)
+        *valid = good;
     return text;
 }
 
@@ -94,11 +145,9 @@ bool canEncode(const QString &text) {
 }
 
 bool isValid(const QByteArray &bytes) {
-    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return false;
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError() && !text.contains(QChar::ReplacementCharacter);
+    bool valid = false;
+    (void)decode(bytes, &valid);
+    return valid;
 }
 
 } // namespace Cp932

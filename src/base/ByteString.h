@@ -7,9 +7,10 @@
 
 namespace Cp932 {
 
-// Bytes to text. Byte sequences that are not valid code page 932 become the
-// codec's replacement character; nothing is dropped silently.
-QString decode(const QByteArray &bytes);
+// Bytes to text, in time linear in their length. Each byte sequence that is
+// not valid code page 932 becomes one replacement character; nothing is
+// dropped silently. `*valid` tells whether there was none.
+QString decode(const QByteArray &bytes, bool *valid = nullptr);
 
 // Text to bytes. Characters without a code page 932 form become '?'.
 QByteArray encode(const QString &text);

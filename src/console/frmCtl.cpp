@@ -1,6 +1,9 @@
 #include "console/frmCtl.h"
 
+#include "console/BacklightGroup.h"
+#include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
+#include "console/TapeGroup.h"
 #include "model/Options.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
@@ -26,7 +29,7 @@ frmCtl::frmCtl(QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         auto *frame = new QFrame(this);
         frame->setObjectName(QStringLiteral("Frame1_%1").arg(i));
-        frame->setGeometry(2, -4, 133, 175);
+        frame->setGeometry(ConsoleLayout::EntryFrame);
         paintBlack(frame);
         frame->installEventFilter(this);
         m_frames[static_cast<size_t>(i)] = frame;
@@ -43,17 +46,16 @@ void frmCtl::buildStepping() {
     m_displayClear = new QPushButton(QStringLiteral("表示消去"), this);
     m_displayClear->setObjectName(QStringLiteral("Check1"));
     m_displayClear->setCheckable(true);
-    m_displayClear->setGeometry(138, 4, 91, 24);
+    m_displayClear->setGeometry(ConsoleLayout::DisplayClear);
     m_displayClear->setEnabled(false);
     m_displayClear->setFocusPolicy(Qt::NoFocus);
     connect(m_displayClear, &QPushButton::clicked, this, [this] { displayClearClicked(); });
 
     const QString captions[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
-    const QRect places[2] = {QRect(138, 30, 43, 50), QRect(183, 30, 46, 50)};
     for (int i = 0; i < 2; ++i) {
         QPushButton *b = makeWrappingButton(captions[i], this);
         b->setObjectName(QStringLiteral("Command2_%1").arg(i));
-        b->setGeometry(places[i]);
+        b->setGeometry(ConsoleLayout::StepButton[i]);
         setButtonColour(b, QColor(255, 255, 0));
         b->setEnabled(false);
         connect(b, &QPushButton::clicked, this, [this, i] { stepButton(i); });
@@ -65,12 +67,12 @@ void frmCtl::buildGroups() {
     // Frame6: the scroll bars and the late-night box.
     m_frame6 = new QFrame(this);
     m_frame6->setObjectName(QStringLiteral("Frame6"));
-    m_frame6->setGeometry(249, 72, 102, 72);
+    m_frame6->setGeometry(ConsoleLayout::Frame6);
     m_frame6->setFrameShape(QFrame::Box);
     paintBlack(m_frame6);
     m_lateNight = new QCheckBox(QStringLiteral("深夜料金"), m_frame6);
     m_lateNight->setObjectName(QStringLiteral("Check2"));
-    m_lateNight->setGeometry(3, 52, 96, 17);
+    m_lateNight->setGeometry(ConsoleLayout::LateNight);
     {
         // A button's surface is its Button role.
         QPalette pal = m_lateNight->palette();
@@ -90,18 +92,15 @@ void frmCtl::buildGroups() {
 
     m_settings = new QPushButton(QStringLiteral("設定..."), this);
     m_settings->setObjectName(QStringLiteral("Command4"));
-    m_settings->setGeometry(249, 148, 50, 22);
+    m_settings->setGeometry(ConsoleLayout::Settings);
     m_settings->setFocusPolicy(Qt::NoFocus);
     connect(m_settings, &QPushButton::clicked, this, [this] { openOptions(); });
-}
 
-void frmCtl::setTapeGroup(QWidget *tapeGroup) {
-    m_tape = tapeGroup;
-    if (!m_tape)
-        return;
-    m_tape->setParent(this);
-    m_tape->move(139, 84); // the group's place on the console
-    m_tape->show();
+    // The backlight group, OFF at start, and the tape group.
+    m_backlight = new BacklightGroup(this);
+    m_backlight->move(ConsoleLayout::BacklightPlace);
+    m_tapeGroup = new TapeGroup(this);
+    m_tapeGroup->move(ConsoleLayout::TapePlace);
 }
 
 QRegion frmCtl::keyShape() {
@@ -222,8 +221,8 @@ void frmCtl::setRouteControlsEnabled(bool enabled) {
 void frmCtl::setTapeEnabled(bool enabled) {
     if (m_services.enableTape)
         m_services.enableTape(enabled);
-    else if (m_tape)
-        m_tape->setEnabled(enabled);
+    else if (m_tapeGroup)
+        m_tapeGroup->setEnabled(enabled);
 }
 
 bool frmCtl::speechAvailable() const {

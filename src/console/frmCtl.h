@@ -8,6 +8,7 @@
 // tape, the backlight and scroll groups and the settings button. The route
 // handlers themselves live in RouteOperation; the console binds them.
 
+#include "console/ConsoleLayout.h"
 #include "route/RoutePorts.h"
 #include "route/RouteRules.h"
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <functional>
 
+class BacklightGroup;
 class QCheckBox;
 class QDialog;
 class QFrame;
@@ -24,6 +26,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class RouteOperation;
+class TapeGroup;
 class Prompts;
 struct Options;
 
@@ -44,8 +47,8 @@ struct ConsoleServices {
 class frmCtl : public QWidget, public ConsolePort {
     Q_OBJECT
 public:
-    static constexpr int ClientWidth = 353;
-    static constexpr int ClientHeight = 173;
+    static constexpr int ClientWidth = ConsoleLayout::ClientWidth;
+    static constexpr int ClientHeight = ConsoleLayout::ClientHeight;
     static constexpr int KeyCount = 12;
 
     explicit frmCtl(QWidget *parent = nullptr);
@@ -74,8 +77,9 @@ public:
     // The entry frame in front, the one the user sees.
     int frontEntryFrame() const { return 1 - m_hiddenEntryFrame; }
 
-    // Puts the tape group grpK_Tape into its place on the console.
-    void setTapeGroup(QWidget *tapeGroup);
+    // The groups the console holds.
+    BacklightGroup *backlightGroup() const { return m_backlight; }
+    TapeGroup *tapeGroup() const { return m_tapeGroup; }
 
     // The handlers, as the controls run them.
     void keypadKey(int index);
@@ -125,7 +129,8 @@ private:
     QFrame *m_frame6 = nullptr;
     QCheckBox *m_lateNight = nullptr;
     QPushButton *m_settings = nullptr;
-    QWidget *m_tape = nullptr;
+    TapeGroup *m_tapeGroup = nullptr;
+    BacklightGroup *m_backlight = nullptr;
     RouteRules::KeypadEntry m_keypad;
     int m_hiddenEntryFrame = 0;
     ConsoleServices m_services;

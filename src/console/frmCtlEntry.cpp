@@ -1,5 +1,6 @@
 // The route entry of the console: the digit-list frame, the keypad frame and
 // their sounds.
+#include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
 #include "console/frmCtl.h"
 
@@ -16,8 +17,6 @@ using namespace ConsoleLook;
 
 namespace {
 
-constexpr int KeyWidth = 30;
-constexpr int KeyHeight = 26;
 const QString Gothic = QStringLiteral("ＭＳ ゴシック");
 const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
@@ -52,34 +51,34 @@ QListWidget *makeDigitList(QWidget *parent, const QString &name, const QRect &pl
 } // namespace
 
 void frmCtl::buildListFrame(QFrame *frame) {
-    auto *title = makeLabel(QStringLiteral("系統設定"), frame, QRect(6, 8, 121, 20), Qt::white,
+    auto *title = makeLabel(QStringLiteral("系統設定"), frame, ConsoleLayout::ListTitle, Qt::white,
                             consoleFont(PGothic, 14.25));
     title->setObjectName(QStringLiteral("Label5"));
-    auto *routeCaption = makeLabel(QStringLiteral("系　統"), frame, QRect(6, 32, 60, 14), Qt::white,
-                                   consoleFont(PGothic, 9));
+    auto *routeCaption = makeLabel(QStringLiteral("系　統"), frame, ConsoleLayout::RouteCaption,
+                                   Qt::white, consoleFont(PGothic, 9));
     routeCaption->setObjectName(QStringLiteral("Label6"));
     for (int i = 0; i < 5; ++i) {
         QListWidget *list =
-            makeDigitList(frame, QStringLiteral("List2_%1").arg(i), QRect(3 + i * 26, 48, 25, 24));
+            makeDigitList(frame, QStringLiteral("List2_%1").arg(i), ConsoleLayout::routeList(i));
         connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(false); });
         m_routeLists[static_cast<size_t>(i)] = list;
     }
     auto *bar = new QFrame(frame);
     bar->setObjectName(QStringLiteral("Picture1"));
-    bar->setGeometry(4, 76, 125, 4);
+    bar->setGeometry(ConsoleLayout::ListBar);
     paintBlack(bar);
-    auto *sectionCaption = makeLabel(QStringLiteral("区間"), frame, QRect(6, 84, 60, 14), Qt::white,
-                                     consoleFont(PGothic, 9));
+    auto *sectionCaption = makeLabel(QStringLiteral("区間"), frame, ConsoleLayout::SectionCaption,
+                                     Qt::white, consoleFont(PGothic, 9));
     sectionCaption->setObjectName(QStringLiteral("Label7"));
     for (int i = 0; i < 3; ++i) {
         QListWidget *list =
-            makeDigitList(frame, QStringLiteral("List3_%1").arg(i), QRect(3 + i * 26, 100, 25, 24));
+            makeDigitList(frame, QStringLiteral("List3_%1").arg(i), ConsoleLayout::sectionList(i));
         connect(list, &QListWidget::itemClicked, this, [this] { playEntrySound(true); });
         m_sectionLists[static_cast<size_t>(i)] = list;
     }
     auto *reset = new QPushButton(QStringLiteral("リセット"), frame);
     reset->setObjectName(QStringLiteral("Command1_0"));
-    reset->setGeometry(4, 140, 125, 28);
+    reset->setGeometry(ConsoleLayout::ListReset);
     reset->setFocusPolicy(Qt::NoFocus);
     connect(reset, &QPushButton::clicked, this, [this] { resetFrom(0); });
     m_resetButtons[0] = reset;
@@ -89,15 +88,14 @@ void frmCtl::buildKeypad(QFrame *frame) {
     // The three displays in their bordered box: route - section.
     auto *box = new QLabel(frame);
     box->setObjectName(QStringLiteral("Label9"));
-    box->setGeometry(4, 10, 125, 30);
+    box->setGeometry(ConsoleLayout::DisplayBox);
     box->setFrameShape(QFrame::Box);
     setColours(box, Qt::black, Qt::white);
     const QColor orange(255, 128, 0);
     const QFont displayFont = consoleFont(Gothic, 14.25);
-    const QRect places[3] = {QRect(8, 14, 64, 22), QRect(72, 14, 12, 22), QRect(84, 14, 40, 22)};
     for (int i = 0; i < 3; ++i) {
-        QLabel *display = makeLabel(i == 1 ? QStringLiteral("-") : QString(), frame, places[i],
-                                    orange, displayFont);
+        QLabel *display = makeLabel(i == 1 ? QStringLiteral("-") : QString(), frame,
+                                    ConsoleLayout::Display[i], orange, displayFont);
         display->setObjectName(QStringLiteral("Label2_%1").arg(i));
         display->setAlignment(i == 1 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
         m_displays[static_cast<size_t>(i)] = display;
@@ -105,15 +103,12 @@ void frmCtl::buildKeypad(QFrame *frame) {
 
     // 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間
     static constexpr int layout[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};
-    constexpr int left = 21;
-    constexpr int top = 43;
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 3; ++col) {
             const int index = layout[row][col];
             auto *key = new QPushButton(frame);
             key->setObjectName(QStringLiteral("CommandButton1_%1").arg(index));
-            const int height = index == 0 ? KeyHeight + 1 : KeyHeight;
-            key->setGeometry(left + col * KeyWidth, top + row * KeyHeight, KeyWidth, height);
+            key->setGeometry(ConsoleLayout::key(row, col, index));
             if (index < 10) {
                 key->setText(QString::number(index));
                 setButtonColour(key, QColor(224, 224, 224));
@@ -131,7 +126,7 @@ void frmCtl::buildKeypad(QFrame *frame) {
 
     auto *reset = new QPushButton(QStringLiteral("リセット"), frame);
     reset->setObjectName(QStringLiteral("Command1_1"));
-    reset->setGeometry(4, 149, 125, 22);
+    reset->setGeometry(ConsoleLayout::KeypadReset);
     reset->setFocusPolicy(Qt::NoFocus);
     connect(reset, &QPushButton::clicked, this, [this] { resetFrom(1); });
     m_resetButtons[1] = reset;

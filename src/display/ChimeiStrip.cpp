@@ -60,7 +60,11 @@ void ChimeiStrip::drawTsugiwa() {
     raster.bold = false;
 }
 
-ChimeiLayout ChimeiStrip::drawName(const QString &name) {
+ChimeiLayout ChimeiStrip::drawName(const QString &text) {
+    QString name = text;
+    const QByteArray bytes = Cp932::encode(text);
+    if (bytes.size() > 2 * MaxDrawnCells)
+        name = Cp932::decode(bytes.left(2 * MaxDrawnCells));
     const ChimeiLayout layout = chimeiLayout(LenB_ASCII(name), style.tsugiwaMode);
     setWidth(layout.stripWidth);
     if (layout.prefix)

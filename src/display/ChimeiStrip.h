@@ -30,6 +30,12 @@ struct GlyphRasterState {
 class ChimeiStrip {
 public:
     static constexpr int Height = 56;
+    // The longest name drawn whole: 256 cells (512 bytes of code page 932),
+    // a strip of at most 13,932 pixels (with the prefix), about 3 MB of
+    // picture. A longer name is drawn up to its 256th cell and the strip ends
+    // there: a stop name is a few words, and no file can make the picture
+    // grow with it.
+    static constexpr int MaxDrawnCells = 256;
 
     explicit ChimeiStrip(GlyphCache &cache = GlyphCache::shared());
 
@@ -48,7 +54,8 @@ public:
     // "次" at x 0 and "は" at x 54 in the prefix colour.
     void drawTsugiwa();
     // Steps of showing a name after the strip has been cleared: width, prefix
-    // and pieces. Returns the layout, which tells whether the name scrolls.
+    // and pieces (at most MaxDrawnCells). Returns the layout, which tells
+    // whether the name scrolls.
     ChimeiLayout drawName(const QString &name);
 
 private:

@@ -3,33 +3,19 @@
 #include "base/ApiLib.h"
 #include "base/AppError.h"
 #include "base/Paths.h"
+#include "base/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 QImage loadPanelPicture(const QString &userPath) {
     const QString path = Paths::localPath(userPath);
-    const QFileInfo info(path);
     if (path.isEmpty())
         throw AppError(ErrNo::BadFileNameOrNumber);
-    if (!info.exists())
-        throw AppError(QFileInfo::exists(info.absolutePath()) ? ErrNo::FileNotFound
-                                                              : ErrNo::PathNotFound);
-    if (info.isDir())
-        throw AppError(ErrNo::PathFileAccess);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        switch (file.error()) {
-        case QFileDevice::ReadError:
-            throw AppError(ErrNo::DeviceIo);
-        case QFileDevice::ResourceError:
-            throw AppError(ErrNo::OutOfMemory);
-        default:
-            throw AppError(ErrNo::PathFileAccess);
-        }
-    }
+    // Regular files only: a FIFO or a device would hold the console for ever.
+    QFile file;
+    if (const int error = RegularFile::open(file, path))
+        throw AppError(error);
 
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

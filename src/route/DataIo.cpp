@@ -1,13 +1,13 @@
 #include "route/DataIo.h"
 
 #include "base/AppError.h"
+#include "base/BinaryCodec.h"
 #include "base/ByteString.h"
 #include "base/Paths.h"
+#include "base/RegularFile.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
-#include <QtEndian>
 
 #include <limits>
 
@@ -26,121 +26,155 @@ QString FareDataPath(const QString &folder, const QString &routeNumber) {
     return Paths::routeFilePath(folder, routeNumber, QStringLiteral(".hy3"));
 }
 
-namespace {
-
-QByteArray readExactly(QIODevice &device, qint64 count) {
-    if (count < 0 || device.bytesAvailable() < count)
-        throw AppError(ErrNo::InputPastEnd);
-    QByteArray bytes = device.read(count);
-    if (bytes.size() != count)
-        throw AppError(ErrNo::InputPastEnd);
-    return bytes;
+FareRow readRow(Binary::Reader &in, bool *validName) {
+    FareRow row;
+    row.StopName = Cp932::decode(in.text16Bytes(), validName);
+    row.TicketNumber = in.int16();
+    for (qint16 &fare : row.Fares)
+        fare = in.int16();
+    return row;
 }
 
-template <typename T> T readLe(QIODevice &device) {
-    const QByteArray bytes = readExactly(device, sizeof(T));
-    return qFromLittleEndian<T>(bytes.constData());
-}
-
-template <typename T> void appendLe(QByteArray &out, T value) {
-    char buffer[sizeof(T)];
-    qToLittleEndian<T>(value, buffer);
-    out.append(buffer, sizeof(T));
-}
-
-// The probe of a load: fail early with the number a user can act on.
-void probe(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        const QFileInfo parent(info.absolutePath());
-        throw AppError(parent.isDir() ? ErrNo::FileNotFound : ErrNo::PathNotFound);
+void writeFareFile(QIODevice &device, const QList<FareRow> &rows) {
+    if (rows.size() > MaxRowCount)
+        throw AppError(ErrNo::Overflow);
+    QList<QByteArray> names;
+    names.reserve(rows.size());
+    for (const FareRow &row : rows) {
+        names << Cp932::encode(row.StopName);
+        if (names.last().size() > std::numeric_limits<quint16>::max())
+            throw AppError(ErrNo::Overflow); // before a byte is written
     }
-    if (info.isDir())
-        throw AppError(ErrNo::PathFileAccess);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw AppError(ErrNo::PathFileAccess);
-}
-
-} // namespace
-
-qint16 readRowCount(QIODevice &device) {
-    return readLe<qint16>(device);
-}
-
-QList<FareRow> readRows(QIODevice &device, int count) {
-    QList<FareRow> rows;
-    // Never more rows than the bytes left can hold.
-    rows.reserve(
-        static_cast<qsizetype>(qMin<qint64>(count, device.bytesAvailable() / RowFixedBytes)));
-    for (int r = 0; r < count; ++r) {
-        FareRow row;
-        const quint16 nameLength = readLe<quint16>(device);
-        row.StopName = Cp932::decode(readExactly(device, nameLength));
-        const QByteArray rest = readExactly(device, RowFixedBytes - 2);
-        const char *p = rest.constData();
-        row.TicketNumber = qFromLittleEndian<qint16>(p);
-        for (int k = 0; k < FareRow::FareCount; ++k)
-            row.Fares[static_cast<size_t>(k)] = qFromLittleEndian<qint16>(p + 2 + 2 * k);
-        rows.append(std::move(row));
+    Binary::Writer out(device);
+    out.int16(static_cast<qint16>(rows.size()));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        out.text16Bytes(names[r]);
+        out.int16(rows[r].TicketNumber);
+        for (qint16 fare : rows[r].Fares)
+            out.int16(fare);
     }
-    return rows;
 }
 
 QByteArray encodeFareFile(const QList<FareRow> &rows) {
-    if (rows.size() > std::numeric_limits<qint16>::max())
-        throw AppError(ErrNo::Overflow);
-    QByteArray out;
-    appendLe<qint16>(out, static_cast<qint16>(rows.size()));
-    for (const FareRow &row : rows) {
-        const QByteArray name = Cp932::encode(row.StopName);
-        if (name.size() > std::numeric_limits<quint16>::max())
-            throw AppError(ErrNo::Overflow);
-        appendLe<quint16>(out, static_cast<quint16>(name.size()));
-        out.append(name);
-        appendLe<qint16>(out, row.TicketNumber);
-        for (qint16 fare : row.Fares)
-            appendLe<qint16>(out, fare);
-    }
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeFareFile(buffer, rows);
+    return bytes;
 }
 
-LoadResult LoadFareData(const QString &path, qint16 section, FareTable &table, RouteState &state) {
-    probe(path);
+ResetVerdict resetVerdict(const FareReading &reading, qint16 section) {
+    ResetVerdict v;
+    if (!reading.countRead) {
+        v.error = reading.error;
+        return v;
+    }
+    const qint16 n = reading.rowCount;
+    v.rowCount = n;
+    if (n == 0) {
+        v.result = LoadResult::RefusedNoRows;
+        return v;
+    }
+    if (n == std::numeric_limits<qint16>::min()) {
+        v.error = ErrNo::Overflow; // n - 1 has no 16-bit form
+        return v;
+    }
+    if (n - 1 < section) {
+        v.result = LoadResult::RefusedSection;
+        return v;
+    }
+    if (!reading.rowsRead) {
+        v.result = LoadResult::Accepted; // on to the rows
+        return v;
+    }
+    if (reading.error != 0) {
+        v.error = reading.error;
+        return v;
+    }
+    if (n > FareTable::Capacity) {
+        // Rows 1..301 hold the file; stepping must never go beyond them.
+        v.error = ErrNo::SubscriptOutOfRange;
+        v.rowCount = FareTable::Capacity;
+        return v;
+    }
+    v.result = LoadResult::Accepted;
+    return v;
+}
 
-    QList<FareRow> scratch;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw AppError(ErrNo::PathFileAccess);
-        const qint16 count = readRowCount(file);
-        state.RowCount = count;
-        if (count == 0)
-            return LoadResult::RefusedNoRows;
-        if (count == std::numeric_limits<qint16>::min())
-            throw AppError(ErrNo::Overflow); // count - 1 has no 16-bit form
-        if (count - 1 < section)
-            return LoadResult::RefusedSection;
-        scratch = readRows(file, count);
-        // The row shown now changes only once the whole file has been read,
-        // so a file cut short keeps the previous route's row.
-        state.CurrentRow = section;
-    } // the file is closed here, whatever follows
-
-    table.ClearFareTable();
-    for (int r = 1; r <= scratch.size(); ++r) {
-        if (r > FareTable::Capacity) {
-            // Rows 1..301 hold the file; stepping must never go beyond them.
-            state.RowCount = FareTable::Capacity;
-            throw AppError(ErrNo::SubscriptOutOfRange);
+FareReading readFareFile(QIODevice &device, std::optional<qint16> section, int maxRows) {
+    FareReading r;
+    Binary::Reader in(device);
+    try {
+        r.rowCount = in.int16();
+        r.countRead = true;
+    } catch (const AppError &e) {
+        r.error = e.number();
+        return r;
+    }
+    // A reset reads no row it will refuse or fail before; without a section,
+    // every row there is (as far as maxRows).
+    if (section ? resetVerdict(r, *section).result != LoadResult::Accepted : r.rowCount <= 0)
+        return r;
+    const int count = std::min<int>(r.rowCount, maxRows);
+    r.rowsRead = true;
+    // Never more rows reserved than the bytes left can hold.
+    r.rows.reserve(static_cast<qsizetype>(std::min<qint64>(count, in.left() / RowFixedBytes)));
+    for (int k = 1; k <= count; ++k) {
+        const qint64 start = in.taken();
+        try {
+            bool valid = true;
+            r.rows.append(readRow(in, &valid));
+            if (!valid)
+                r.badNames << k;
+        } catch (const AppError &e) {
+            r.error = e.number();
+            r.errorRow = k;
+            r.errorOffset = start;
+            break;
         }
-        const FareRow &row = scratch[r - 1];
+    }
+    return r;
+}
+
+namespace {
+void fill(FareTable &table, const QList<FareRow> &rows) {
+    table.ClearFareTable();
+    for (int r = 1; r <= rows.size() && r <= FareTable::Capacity; ++r) {
+        const FareRow &row = rows[r - 1];
         table.SetFareCell(r, 1, row.StopName);
         table.SetFareCell(r, 2, row.TicketNumber);
         for (int k = 3; k <= FareTable::ColumnCount; ++k)
             table.SetFareCell(r, k, row.fare(k - 2));
     }
-    return LoadResult::Accepted;
+}
+} // namespace
+
+LoadResult LoadFareData(const QString &path, qint16 section, FareTable &table, RouteState &state) {
+    FareReading reading;
+    {
+        QFile file;
+        if (const int error = RegularFile::open(file, path))
+            throw AppError(error);
+        reading = readFareFile(file, section);
+    } // the file is closed here, whatever follows
+
+    const ResetVerdict v = resetVerdict(reading, section);
+    if (reading.countRead)
+        state.RowCount = v.rowCount;
+    if (v.result == LoadResult::Failed) {
+        if (v.error == ErrNo::SubscriptOutOfRange) {
+            state.CurrentRow = section;
+            fill(table, reading.rows);
+        }
+        throw AppError(v.error);
+    }
+    if (v.result == LoadResult::Accepted) {
+        // The row shown now changes only once the whole file has been read,
+        // so a file cut short keeps the previous route's row.
+        state.CurrentRow = section;
+        fill(table, reading.rows);
+    }
+    return v.result;
 }
 
 } // namespace DataIo

@@ -2,17 +2,44 @@
 
 #include "base/ByteString.h"
 #include "base/Paths.h"
+#include "base/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 AnnouncementRow AnnouncementList::row(qint32 number) const {
-    if (number < 1 || number > rowCount || number > rows.size())
+    if (number < 1 || number > rowCount)
         return {};
-    return rows[number - 1];
+    const auto it = std::lower_bound(m_rows.cbegin(), m_rows.cend(), number,
+                                     [](const Stored &s, qint32 n) { return s.number < n; });
+    if (it == m_rows.cend() || it->number != number)
+        return {};
+    const quint32 start = it == m_rows.cbegin() ? 0 : std::prev(it)->textEnd;
+    AnnouncementRow r;
+    r.Text = Cp932::decode(m_text.mid(start, it->textEnd - start));
+    r.AdvanceFlag = it->advance;
+    r.SoundFlag = it->sound;
+    return r;
+}
+
+void AnnouncementList::resetRows(qint32 count) {
+    rowCount = count;
+    m_rows.clear();
+    m_rows.squeeze();
+    m_text.clear();
+    m_text.squeeze();
+}
+
+void AnnouncementList::storeRow(qint32 number, const QByteArray &text, qint16 advance,
+                                qint16 sound) {
+    if (text.isEmpty() && advance == 0 && sound == 0)
+        return; // an empty row is what row() gives for a row not stored
+    m_text += text;
+    m_rows.append({number, quint32(m_text.size()), advance, sound});
 }
 
 namespace {
@@ -40,7 +67,7 @@ qint32 countLines(const QByteArray &b) {
 // the next comma or line end and loses its surrounding blanks.
 class FieldReader {
 public:
-    explicit FieldReader(const QByteArray &b) : m_b(b) {}
+    explicit FieldReader(const QByteArray &b) : m_b(b), m_blankTail(blankTailStart(b)) {}
 
     // False at the end of the input.
     bool next(QByteArray &field, bool &quoted) {
@@ -80,17 +107,25 @@ public:
 
 private:
     static bool isDelimiter(char c) { return c == ',' || c == '\r' || c == '\n'; }
-    // Blank lines at the very end of the file hold no field.
+    static bool isBlank(char c) {
+        return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\x1a';
+    }
+    // Where the run of blanks and line ends that closes the file begins.
+    static qsizetype blankTailStart(const QByteArray &b) {
+        qsizetype p = b.size();
+        while (p > 0 && isBlank(b[p - 1]))
+            --p;
+        return p;
+    }
+    // Blank lines at the very end of the file hold no field. Found once, so
+    // that a line start never scans ahead (which made blank lines quadratic).
     void skipBlanksAndEmptyLinesAtEnd() {
-        qsizetype p = m_pos;
-        while (p < m_b.size() && (m_b[p] == '\r' || m_b[p] == '\n' || m_b[p] == ' ' ||
-                                  m_b[p] == '\t' || m_b[p] == '\x1a'))
-            ++p;
-        if (p >= m_b.size())
-            m_pos = p;
+        if (m_pos >= m_blankTail)
+            m_pos = m_b.size();
     }
 
     const QByteArray &m_b;
+    const qsizetype m_blankTail;
     qsizetype m_pos = 0;
     bool m_atLineStart = true;
 };
@@ -109,33 +144,29 @@ std::optional<qint16> parseFlag(const QByteArray &field) {
 
 ListLoad readAnnouncementList(const QByteArray &bytes, AnnouncementList &list) {
     const qint32 lines = countLines(bytes);
-    list.rowCount = lines;
-    list.rows = QVector<AnnouncementRow>(lines);
+    list.resetRows(lines);
     list.currentRow = 0;
     if (lines == 0)
         return ListLoad::Failed; // an empty file has no rows to make
 
     FieldReader reader(bytes);
-    QByteArray field;
+    QByteArray text, advance, sound;
     bool quoted = false;
     for (qint32 number = 1;; ++number) {
-        if (!reader.next(field, quoted))
+        if (!reader.next(text, quoted))
             break;
         if (number > lines)
             return ListLoad::Failed; // more records than lines
-        AnnouncementRow &row = list.rows[number - 1];
-        row.Text = Cp932::decode(field);
-        QByteArray advance, sound;
-        if (!reader.next(advance, quoted) || !reader.next(sound, quoted))
+        // What was read of a row before a fault stays.
+        if (!reader.next(advance, quoted) || !reader.next(sound, quoted)) {
+            list.storeRow(number, text, 0, 0);
             return ListLoad::Failed; // the file ends inside a record
+        }
         const auto a = parseFlag(advance);
-        if (!a)
+        const auto s = a ? parseFlag(sound) : std::nullopt;
+        list.storeRow(number, text, a.value_or(0), s.value_or(0));
+        if (!a || !s)
             return ListLoad::Failed;
-        row.AdvanceFlag = *a;
-        const auto s = parseFlag(sound);
-        if (!s)
-            return ListLoad::Failed;
-        row.SoundFlag = *s;
     }
     list.currentRow = 0;
     return ListLoad::Loaded;
@@ -162,13 +193,13 @@ ListLoad loadAnnouncementListFile(const QString &folder, const QString &route,
     const QString path = announcementListPath(folder, route);
     if (path.isEmpty())
         return ListLoad::NotOpened;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (RegularFile::open(f, path) != 0)
         return ListLoad::NotOpened;
-    // A list is a few kilobytes; anything past 16 MB is not one.
-    if (f.size() > 16 * 1024 * 1024)
-        return ListLoad::NotOpened;
-    const QByteArray bytes = f.readAll();
+    bool tooLarge = false;
+    const QByteArray bytes = RegularFile::readCapped(f, kAnnouncementListCap, &tooLarge);
     f.close();
+    if (tooLarge)
+        return ListLoad::NotOpened;
     return readAnnouncementList(bytes, list);
 }

@@ -4,8 +4,8 @@
 // played before the row.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QVector>
 
 struct AnnouncementRow {
     QString Text;
@@ -13,13 +13,33 @@ struct AnnouncementRow {
     qint16 SoundFlag = 0;
 };
 
+// Rows are kept compactly: only rows that hold something are stored, their
+// texts as the file's bytes in one buffer, so that a list of empty lines costs
+// next to nothing and a long one little more than its file.
 struct AnnouncementList {
-    QVector<AnnouncementRow> rows; // rows[0] is row 1
     qint32 rowCount = 0;
     qint32 currentRow = 0; // 0 right after loading, else 1 .. rowCount
 
     // The row by number (1-based); an empty row outside 1 .. rowCount.
     AnnouncementRow row(qint32 number) const;
+
+    // Rows 1 .. count, all empty.
+    void resetRows(qint32 count);
+    // Stores row `number`, which must come after every row stored so far;
+    // `text` is its code page 932 form.
+    void storeRow(qint32 number, const QByteArray &text, qint16 advance, qint16 sound);
+    // Rows that hold something (for measurements).
+    qsizetype storedRows() const { return m_rows.size(); }
+
+private:
+    struct Stored {
+        qint32 number;
+        quint32 textEnd; // the text runs from the previous row's end to here
+        qint16 advance;
+        qint16 sound;
+    };
+    QList<Stored> m_rows;
+    QByteArray m_text;
 };
 
 enum class ListLoad {
@@ -40,6 +60,11 @@ ListLoad readAnnouncementList(const QByteArray &bytes, AnnouncementList &list);
 // neither exists.
 QString announcementListPath(const QString &folder, const QString &route);
 
-// Opens and reads the route's list file into `list`.
+// The largest list file read; a list is a few kilobytes.
+constexpr qint64 kAnnouncementListCap = 16 * 1024 * 1024;
+
+// Opens and reads the route's list file into `list`: a regular file only
+// (anything else is not opened, without waiting on it), and at most
+// kAnnouncementListCap bytes of it, counted as they are read.
 ListLoad loadAnnouncementListFile(const QString &folder, const QString &route,
                                   AnnouncementList &list);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <espeak-ng/speak_lib.h>
@@ -58,8 +59,9 @@ const char *const kVoiceDataFolders[] = {"/usr/lib/x86_64-linux-gnu/espeak-ng-da
 // anything else (a hand-edited or stale settings file) reads as "ja", since
 // espeak-ng refuses an unknown voice and nothing would be heard.
 QString japaneseVoice(const QString &voice) {
-    if (voice == QLatin1String("ja") ||
-        (voice.startsWith(QLatin1String("ja+")) && voice.size() > 3))
+    // A variant is a name, never a path: espeak-ng looks it up as a file.
+    static const QRegularExpression variant(QStringLiteral("^ja\\+[A-Za-z0-9_-]{1,40}$"));
+    if (voice == QLatin1String("ja") || variant.match(voice).hasMatch())
         return voice;
     return QStringLiteral("ja");
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual screen of 1280 x 800 and checks what a
 # user sees: the board at the top left, the console at the bottom right, the
-# exit question answered No (still running) and Yes (ended).
+# options dialog opened, its pages switched and left with OK, the exit
+# question answered No (still running) and Yes (ended).
 # With a fourth argument "wm" the screen has a window manager (openbox), the
 # console's frame must end on the screen's corner, and the route steps are
 # left out.
@@ -92,7 +93,7 @@ lit=$(count_colour 88 120 376 84 248 210 114)
 sleep 3
 lit=$(count_colour 88 120 376 84 248 210 114)
 [ "$lit" -lt 400 ] || fail "first stop: $lit lit pixels, the fares there are all 0"
-dots=$(count_colour 80 18 432 56 255 192 128)
+dots=$(count_colour 80 18 432 56 255 255 0)
 [ "$dots" -gt 200 ] || fail "first stop: the stop name shows only $dots dots"
 echo "ok: reset with the lamp test"
 
@@ -103,6 +104,45 @@ lit=$(count_colour 88 120 376 84 248 210 114)
 [ "$lit" -gt 200 ] || fail "after three steps only $lit lit pixels"
 echo "ok: stepping shows fares"
 fi
+
+# 設定...: the options dialog, modal over the console; its page buttons bring
+# each page to the front (page 1 has the yellow note bar); OK leaves it and
+# the console takes clicks again.
+read -r cx cy _ _ < <(geometry "$console")
+click 274 159
+dialog=$(wait_window 'オプション') || fail "the options dialog did not appear"
+sleep 0.5
+read -r dx dy dw dh < <(geometry "$dialog")
+[ "$dw $dh" = "638 374" ] || fail "options dialog size ${dw}x$dh"
+page() { xdotool mousemove $((dx + 58)) $((dy + 31 + $1 * 54)) click 1; sleep 0.3; }
+yellow=$(count_colour $((dx + 120)) $((dy + 260)) 510 70 255 255 0)
+[ "$yellow" -lt 100 ] || fail "the yellow note shows on page 0"
+page 1
+yellow=$(count_colour $((dx + 120)) $((dy + 260)) 510 70 255 255 0)
+[ "$yellow" -gt 5000 ] || fail "page 1 shows no yellow note ($yellow)"
+for i in 2 3 4 5 0; do page $i; done
+yellow=$(count_colour $((dx + 120)) $((dy + 260)) 510 70 255 255 0)
+[ "$yellow" -lt 100 ] || fail "page 0 is not in front again"
+xdotool mousemove $((dx + 590)) $((dy + 355)) click 1   # OK
+sleep 0.5
+xdotool search --onlyvisible --name '^オプション$' >/dev/null && fail "the dialog stays after OK"
+if [ "$mode" != wm ]; then
+    click 159 54   # データ戻し: the console is enabled again
+    sleep 0.3
+    lit_back=$(count_colour 88 120 376 84 248 210 114)
+    [ "$lit_back" -lt "$lit" ] || fail "データ戻し after OK did not step back ($lit_back, before $lit)"
+fi
+echo "ok: options dialog pages and OK ($mode)"
+
+# A close request the window manager sends to the dialog anyway counts as OK:
+# the dialog goes and the console is usable again (its exit question comes).
+click 274 159
+wait_window 'オプション' >/dev/null || fail "the options dialog did not open again"
+sleep 0.3
+"$xclose" 'オプション' || fail "no options dialog to close"
+sleep 0.5
+xdotool search --onlyvisible --name '^オプション$' >/dev/null && fail "the dialog stays after a close request"
+echo "ok: a close request leaves the dialog like OK"
 
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"

@@ -8,6 +8,13 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 FareRow makeRow(int index) {
@@ -24,6 +31,15 @@ QList<FareRow> makeRows(int count) {
     for (int i = 1; i <= count; ++i)
         rows << makeRow(i);
     return rows;
+}
+
+int errorOf(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const AppError &e) {
+        return e.number();
+    }
+    return 0;
 }
 
 QByteArray withRowCount(QByteArray file, qint16 count) {
@@ -164,6 +180,21 @@ void TestFareData::moreThanCapacity() {
     }
     QCOMPARE(table.row(301).StopName, makeRow(301).StopName);
     QCOMPARE(state.RowCount, FareTable::Capacity); // stepping never reaches row 302
+
+    // Past row 301 the error is certain: a file that announces 32767 rows
+    // but holds only 301 is read no further and fails the same way.
+    FareTable other;
+    RouteState otherState;
+    const QByteArray claims =
+        withRowCount(DataIo::encodeFareFile(makeRows(301)), DataIo::MaxRowCount);
+    QCOMPARE(errorOf([&] {
+                 DataIo::LoadFareData(write(QStringLiteral("claims.hy3"), claims), 2, other,
+                                      otherState);
+             }),
+             ErrNo::SubscriptOutOfRange);
+    QCOMPARE(other.row(301).StopName, makeRow(301).StopName);
+    QCOMPARE(otherState.CurrentRow, 2);
+    QCOMPARE(otherState.RowCount, FareTable::Capacity);
 }
 
 void TestFareData::namesOnDisk() {
@@ -209,6 +240,30 @@ void TestFareData::missingFileAndFolder() {
     QCOMPARE(errorOf(m_dir.filePath(QStringLiteral("nofolder/1.hy3"))), ErrNo::PathNotFound);
     QDir(m_dir.path()).mkdir(QStringLiteral("dir.hy3"));
     QCOMPARE(errorOf(m_dir.filePath(QStringLiteral("dir.hy3"))), ErrNo::PathFileAccess);
+    // Regular files only: a link to a device, or a FIFO, which would block
+    // an ordinary open until something writes to it.
+    const QString zero = m_dir.filePath(QStringLiteral("zero.hy3"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    QCOMPARE(errorOf(zero), ErrNo::PathFileAccess);
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.hy3"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Should the open block after all, a writer lets it go after 5 s and
+    // the test fails (on the error) instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    const int fifoError = errorOf(fifo);
+    done = true;
+    unblock.join();
+    QCOMPARE(fifoError, ErrNo::PathFileAccess);
+
     QCOMPARE(state.RowCount, 7);
     QCOMPARE(state.CurrentRow, 2);
 }

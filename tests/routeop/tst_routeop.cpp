@@ -2,6 +2,8 @@
 // driven through the console's controls with scripted services.
 #include "RouteFixture.h"
 
+#include "console/TapeGroup.h"
+
 #include "base/AppError.h"
 
 #include <QCheckBox>
@@ -517,9 +519,7 @@ void TestRouteOp::displayClearAndRelease() {
     RouteFixture f;
     f.writeRoute("1", 4);
     frmCtl *c = f.console.get();
-    QWidget tape;
-    tape.setObjectName("grpK_Tape");
-    c->setTapeGroup(&tape);
+    QWidget &tape = *c->tapeGroup();
     enterOnKeypad(c, {1}, {1});
     QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
     QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);

@@ -96,7 +96,7 @@ QByteArray withConsoleAsBuilt(QByteArray bytes, const frmCtl &console) {
     if (console.findChild<QScrollBar *>(QStringLiteral("HScroll1_0")))
         return bytes;
     qWarning("the console has no scroll bars or preview toggle yet");
-    const int section7 = bytes.size() - 22 - 8 - 68 - 2 - 72;
+    const qsizetype section7 = bytes.size() - 22 - 8 - 68 - 2 - 72;
     bytes.replace(section7 + 2, 8, QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
     bytes.replace(section7 + 12, 2, QByteArray("\x00\x00", 2));
     return bytes;

@@ -1,10 +1,12 @@
 #include "FareCsv.h"
 
+#include "base/AppError.h"
 #include "base/ByteString.h"
 #include "route/DataIo.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +49,8 @@ private slots:
     void csvProblems();
     void failedBuildLeavesNoFile();
     void checkReportsDamage();
+    void checkSaysWhatTheResetDoes_data();
+    void checkSaysWhatTheResetDoes();
 
 private:
     QTemporaryDir m_dir;
@@ -174,6 +178,69 @@ void TestFareDataTool::checkReportsDamage() {
     const QString big = m_dir.filePath(QStringLiteral("big.hy3"));
     writeFile(big, DataIo::encodeFareFile(QList<FareRow>(302)));
     QVERIFY(faredata({QStringLiteral("check"), big}).out.contains("302 rows; a reset reads only"));
+}
+
+void TestFareDataTool::checkSaysWhatTheResetDoes_data() {
+    QTest::addColumn<QString>("file"); // under tests/data/hy3, bytes made by hand
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("one byte") << "one_byte.hy3" << 1
+                              << QStringList{"the file is too short to hold a row count",
+                                             "a reset fails for every section with error 62"};
+    QTest::newRow("announces 5, holds 3")
+        << "cut_short.hy3" << 1
+        << QStringList{"row count 5", "a reset fails for sections 1 to 4 with error 62",
+                       "a reset refuses sections 5 to 300: no row follows the section",
+                       "row 4 of 5 is cut short at byte 914"};
+    QTest::newRow("two rows") << "two_rows.hy3" << 0
+                              << QStringList{"a reset accepts section 1",
+                                             "a reset refuses sections 2 to 300"};
+    QTest::newRow("no rows") << "zero_rows.hy3" << 1
+                             << QStringList{"a reset refuses every section: no rows"};
+    QTest::newRow("-32768") << "min_count.hy3" << 1
+                            << QStringList{"a reset fails for every section with error 6"};
+    QTest::newRow("name cut") << "name_cut.hy3" << 1
+                              << QStringList{"a reset refuses every section: no row follows"};
+}
+
+void TestFareDataTool::checkSaysWhatTheResetDoes() {
+    QFETCH(QString, file);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    const QString path = QStringLiteral(MT_TEST_DATA "/hy3/") + file;
+    const Run run = faredata({QStringLiteral("check"), path});
+    const QString out = QString::fromUtf8(run.out);
+    QCOMPARE(run.code, code);
+    for (const QString &line : lines)
+        QVERIFY2(out.contains(path + QStringLiteral(": ") + line), qPrintable(out));
+    // What the reset itself does with the same file, for every section.
+    for (int section = 1; section <= 300; section += 299) {
+        FareTable table;
+        RouteState state;
+        QString did;
+        try {
+            const DataIo::LoadResult r = DataIo::LoadFareData(path, qint16(section), table, state);
+            did = r == DataIo::LoadResult::Accepted ? QStringLiteral("accepts")
+                                                    : QStringLiteral("refuses");
+        } catch (const AppError &e) {
+            did = QStringLiteral("fails for");
+        }
+        const QRegularExpression says(QStringLiteral("a reset %1 (every section|sections? (\\d+)"
+                                                     "( to (\\d+))?)")
+                                          .arg(did));
+        bool covered = false;
+        for (auto it = says.globalMatch(out); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int first = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+            const int last = m.captured(2).isEmpty()   ? 300
+                             : m.captured(4).isEmpty() ? first
+                                                       : m.captured(4).toInt();
+            covered = covered || (section >= first && section <= last);
+        }
+        QVERIFY2(covered,
+                 qPrintable(QStringLiteral("section %1: the reset %2 it\n").arg(section).arg(did) +
+                            out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFareDataTool)

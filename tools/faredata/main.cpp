@@ -3,10 +3,11 @@
 //   faredata dump IN.hy3            the same CSV on standard output, UTF-8
 //   faredata check IN.hy3|IN.csv    what a reset would make of the file
 
+#include "FareCheck.h"
 #include "FareCsv.h"
 
 #include "base/AppError.h"
-#include "base/ByteString.h"
+#include "base/RegularFile.h"
 #include "route/DataIo.h"
 
 #include <QBuffer>
@@ -14,10 +15,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
-#include <QtEndian>
 
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -37,51 +36,20 @@ int usage() {
     return 2;
 }
 
+// Inputs of the tool are small; anything past 64 MB is not one.
+constexpr qint64 kInputCap = 64 * 1024 * 1024;
+
 bool readAll(const QString &path, QByteArray *bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err() << path << ": cannot open: " << file.errorString() << "\n";
+    QFile file;
+    if (const int error = RegularFile::open(file, path)) {
+        err() << path << ": cannot open: " << AppError::describe(error) << "\n";
         return false;
     }
-    *bytes = file.readAll();
-    return true;
-}
-
-// Reads a fare data file row by row; reports where it is cut short.
-struct Hy3 {
-    qint16 count = 0;
-    QList<FareRow> rows;
-    QList<int> badNames; // 1-based rows whose names are not valid Shift-JIS
-    QString truncated;   // empty when whole
-};
-
-bool readHy3(const QString &path, Hy3 *hy3) {
-    QByteArray bytes;
-    if (!readAll(path, &bytes))
+    bool tooLarge = false;
+    *bytes = RegularFile::readCapped(file, kInputCap, &tooLarge);
+    if (tooLarge) {
+        err() << path << ": larger than " << kInputCap / (1024 * 1024) << " MB\n";
         return false;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    try {
-        hy3->count = DataIo::readRowCount(buffer);
-    } catch (const AppError &) {
-        hy3->truncated = QStringLiteral("the file is too short to hold a row count");
-        return true;
-    }
-    for (int r = 1; r <= hy3->count; ++r) {
-        const qint64 start = buffer.pos();
-        try {
-            const QList<FareRow> one = DataIo::readRows(buffer, 1);
-            hy3->rows << one.first();
-            const quint16 length = qFromLittleEndian<quint16>(bytes.constData() + start);
-            if (!Cp932::isValid(bytes.mid(start + 2, length)))
-                hy3->badNames << r;
-        } catch (const AppError &) {
-            hy3->truncated = QStringLiteral("row %1 of %2 is cut short at byte %3")
-                                 .arg(r)
-                                 .arg(hy3->count)
-                                 .arg(start);
-            break;
-        }
     }
     return true;
 }
@@ -105,7 +73,13 @@ int build(const QString &in, const QString &outPath) {
         err() << outPath << ": cannot write: " << file.errorString() << "\n";
         return 1;
     }
-    file.write(DataIo::encodeFareFile(parsed.rows));
+    try {
+        DataIo::writeFareFile(file, parsed.rows);
+    } catch (const AppError &e) {
+        file.cancelWriting();
+        err() << outPath << ": cannot write: " << e.description() << "\n";
+        return 1;
+    }
     if (!file.commit()) {
         err() << outPath << ": cannot write: " << file.errorString() << "\n";
         return 1;
@@ -117,15 +91,23 @@ int build(const QString &in, const QString &outPath) {
 }
 
 int dump(const QString &in) {
-    Hy3 hy3;
-    if (!readHy3(in, &hy3))
+    QByteArray bytes;
+    if (!readAll(in, &bytes))
         return 1;
-    if (!hy3.truncated.isEmpty()) {
-        err() << in << ": " << hy3.truncated << "\n";
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const DataIo::FareReading hy3 = DataIo::readFareFile(buffer, std::nullopt, DataIo::MaxRowCount);
+    if (!hy3.countRead) {
+        err() << in << ": the file is too short to hold a row count\n";
         return 1;
     }
-    if (hy3.count < 0) {
-        err() << in << ": row count " << hy3.count << " is negative\n";
+    if (hy3.error != 0) {
+        err() << in << ": row " << hy3.errorRow << " of " << hy3.rowCount
+              << " is cut short at byte " << hy3.errorOffset << "\n";
+        return 1;
+    }
+    if (hy3.rowCount < 0) {
+        err() << in << ": row count " << hy3.rowCount << " is negative\n";
         return 1;
     }
     const QByteArray csv = FareCsv::write(hy3.rows);
@@ -152,37 +134,15 @@ int checkCsv(const QString &in) {
 }
 
 int checkHy3(const QString &in) {
-    Hy3 hy3;
-    if (!readHy3(in, &hy3))
+    QByteArray bytes;
+    if (!readAll(in, &bytes))
         return 1;
-    int problems = 0;
-    out() << in << ": row count " << hy3.count << "\n";
-    if (hy3.count == 0) {
-        out() << in << ": no rows; a reset refuses every section\n";
-        ++problems;
-    } else if (hy3.count == std::numeric_limits<qint16>::min()) {
-        out() << in << ": row count -32768; a reset fails with an overflow\n";
-        ++problems;
-    } else if (hy3.count < 2) {
-        out() << in << ": a reset refuses every section (a section needs a row after it)\n";
-        ++problems;
-    } else {
-        out() << in << ": a reset accepts sections 1 to " << qMin<int>(hy3.count - 1, 300) << "\n";
-    }
-    for (int r : hy3.badNames) {
-        out() << in << ": row " << r << ": the stop name is not valid Shift-JIS\n";
-        ++problems;
-    }
-    if (!hy3.truncated.isEmpty()) {
-        out() << in << ": " << hy3.truncated << "\n";
-        ++problems;
-    }
-    if (hy3.count > FareTable::Capacity) {
-        out() << in << ": " << hy3.count << " rows; a reset reads only the first "
-              << FareTable::Capacity << " and then fails\n";
-        ++problems;
-    }
-    return problems == 0 ? 0 : 1;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const FareCheck::Report report = FareCheck::checkFareFile(buffer);
+    for (const QString &line : report.lines)
+        out() << in << ": " << line << "\n";
+    return report.problems ? 1 : 0;
 }
 
 } // namespace

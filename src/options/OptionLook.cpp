@@ -1,0 +1,81 @@
+#include "options/OptionLook.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+ColourButton::ColourButton(QWidget *parent) : QPushButton(parent) {
+    setAutoDefault(false);
+}
+
+void ColourButton::setColour(Colour colour) {
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    update();
+}
+
+void ColourButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+    // The face inside the bevel is the colour itself, exactly.
+    QRect face = rect().adjusted(3, 3, -3, -3);
+    if (option.state & QStyle::State_Sunken)
+        face.translate(1, 1);
+    p.fillRect(face, toQColor(m_colour));
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+void WrappingRadioButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    QStyleOptionButton mark = option;
+    mark.rect = QRect(indicator.left(), 1, indicator.width(), indicator.height());
+    p.drawPrimitive(QStyle::PE_IndicatorRadioButton, mark);
+    const int left = indicator.right() + 5;
+    QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(QRectF(left, 0, width() - left, height()), text(), wrap);
+}
+
+bool WrappingRadioButton::hitButton(const QPoint &pos) const {
+    return rect().contains(pos);
+}
+
+PageButton::PageButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {
+    setCheckable(true);
+    setAutoDefault(false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PageButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (isChecked())
+        option.state |= QStyle::State_Sunken;
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    if (isChecked())
+        p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(0, 0, 0, 56));
+    QStringList lines = text().split(QChar(0x3000), Qt::SkipEmptyParts);
+    QTextOption wrap(Qt::AlignCenter);
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QRectF area = rect().adjusted(3, 3, -3, -3);
+    if (isChecked())
+        area.translate(1, 1);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(area, lines.join(QChar::LineSeparator), wrap);
+}

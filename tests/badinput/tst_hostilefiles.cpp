@@ -1,0 +1,207 @@
+// Hostile files at each reader, without the program around it: what is
+// refused, what is read, and that nothing waits on a FIFO or grows with what a
+// file claims.
+#include "base/AppError.h"
+#include "display/ChimeiStrip.h"
+#include "display/PanelPicture.h"
+#include "sound/AnnouncementList.h"
+#include "sound/Decoders.h"
+#include "sound/Mixer.h"
+#include "sound/SpeechEngine.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Runs `read` on a FIFO nobody writes to. Should the reader block after all,
+// a writer lets it go after 5 s, so the test fails instead of hanging.
+template <typename F> auto onFifo(const QString &path, F read) {
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        qFatal("mkfifo");
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            released = true;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    auto result = read();
+    done = true;
+    unblock.join();
+    if (released)
+        qWarning("the reader waited on the FIFO until a writer came");
+    return std::make_pair(result, !released);
+}
+
+void write(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray wave(int channels, int rate, quint32 claimedDataBytes, const QByteArray &data) {
+    QByteArray h("RIFF");
+    auto u32 = [&h](quint32 v) { h.append(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&h](quint16 v) { h.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(36 + claimedDataBytes);
+    h += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(quint16(channels));
+    u32(quint32(rate));
+    u32(quint32(rate * channels * 2));
+    u16(quint16(channels * 2));
+    u16(16);
+    h += "data";
+    u32(claimedDataBytes);
+    return h + data;
+}
+
+} // namespace
+
+class TestHostileFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void listOfEmptyLinesStoresNothing();
+    void blankLinesAroundRows();
+    void listThatIsNoRegularFile();
+    void listCapCountsBytesRead();
+    void stripPictureIsBounded();
+    void waveClaimsCountForNothing();
+    void soundAndPictureFifos();
+    void voiceIsNeverAPath();
+
+private:
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    QTemporaryDir m_dir;
+};
+
+void TestHostileFiles::listOfEmptyLinesStoresNothing() {
+    // 2 MB of empty lines: a million rows, every one empty, none stored.
+    AnnouncementList list;
+    QCOMPARE(readAnnouncementList(QByteArray("\r\n").repeated(1 << 20), list), ListLoad::Loaded);
+    QCOMPARE(list.rowCount, 1 << 20);
+    QCOMPARE(list.storedRows(), 0);
+    QCOMPARE(list.row(1).Text, QString());
+    QCOMPARE(list.row(1 << 20).AdvanceFlag, qint16(0));
+}
+
+void TestHostileFiles::blankLinesAroundRows() {
+    // Three empty lines make one record of three empty fields; blank lines at
+    // the very end make none.
+    QByteArray bytes = QByteArray("\r\n").repeated(3) + "a,1,2\r\n" +
+                       QByteArray("\r\n").repeated(20000) + "b,0,3\r\n" + " \r\n\t\r\n";
+    AnnouncementList list;
+    QCOMPARE(readAnnouncementList(bytes, list), ListLoad::Failed); // 20000 is no multiple of 3
+    bytes = QByteArray("\r\n").repeated(3) + "a,1,2\r\n" + QByteArray("\r\n").repeated(30000) +
+            "b,0,3\r\n" + " \r\n\t\r\n";
+    QCOMPARE(readAnnouncementList(bytes, list), ListLoad::Loaded);
+    QCOMPARE(list.rowCount, 3 + 1 + 30000 + 1 + 2);
+    QCOMPARE(list.row(1).Text, QString());
+    QCOMPARE(list.row(2).Text, QStringLiteral("a"));
+    QCOMPARE(list.row(2).SoundFlag, qint16(2));
+    QCOMPARE(list.row(2 + 10000 + 1).Text, QStringLiteral("b"));
+    QCOMPARE(list.row(2 + 10000 + 1).SoundFlag, qint16(3));
+    QCOMPARE(list.storedRows(), 2);
+}
+
+void TestHostileFiles::listThatIsNoRegularFile() {
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path("31tp.csv")));
+    AnnouncementList list;
+    QCOMPARE(loadAnnouncementListFile(m_dir.path(), QStringLiteral("31"), list),
+             ListLoad::NotOpened);
+    const auto [load, promptly] = onFifo(path("32tp.csv"), [&] {
+        return loadAnnouncementListFile(m_dir.path(), QStringLiteral("32"), list);
+    });
+    QCOMPARE(load, ListLoad::NotOpened);
+    QVERIFY(promptly);
+}
+
+void TestHostileFiles::listCapCountsBytesRead() {
+    // A sparse file one byte over the cap is not read; one at the cap is.
+    for (qint64 size : {kAnnouncementListCap + 1, kAnnouncementListCap}) {
+        QFile f(path("33tp.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(f.resize(size));
+        f.close();
+        AnnouncementList list;
+        const ListLoad load = loadAnnouncementListFile(m_dir.path(), QStringLiteral("33"), list);
+        QCOMPARE(load == ListLoad::NotOpened, size > kAnnouncementListCap);
+    }
+}
+
+void TestHostileFiles::stripPictureIsBounded() {
+    ChimeiStrip strip;
+    const QString kanji(1, QChar(0x99c5)); // 駅
+    for (int cells : {ChimeiStrip::MaxDrawnCells, ChimeiStrip::MaxDrawnCells + 1, 32767}) {
+        strip.clear();
+        const ChimeiLayout layout = strip.drawName(kanji.repeated(cells));
+        QVERIFY(layout.scrolls);
+        QCOMPARE(strip.width(), kChimeiCell * ChimeiStrip::MaxDrawnCells);
+    }
+    // The last cell drawn carries its character's dots.
+    const QImage &img = strip.image();
+    const QRgb back = img.pixel(img.width() - 1, img.height() - 1);
+    int lit = 0;
+    for (int y = 0; y < kChimeiCell; ++y)
+        for (int x = img.width() - kChimeiCell; x < img.width(); ++x)
+            lit += img.pixel(x, y) != back ? 1 : 0;
+    QVERIFY(lit > 40);
+}
+
+void TestHostileFiles::waveClaimsCountForNothing() {
+    // The header claims an hour of four channels; the file holds 100 frames.
+    QByteArray frames(100 * 4 * 2, '\0');
+    for (qsizetype i = 0; i < frames.size(); i += 2)
+        frames[i + 1] = char(i % 64);
+    write(path("hour.wav"), wave(4, 48000, 3600u * 48000 * 4 * 2, frames));
+    const auto clip = Audio::decodeWaveFile(path("hour.wav"));
+    QVERIFY(clip);
+    QVERIFY(clip->seconds() < 0.01);
+}
+
+void TestHostileFiles::soundAndPictureFifos() {
+    const auto [clip, promptly] =
+        onFifo(path("fifo.wav"), [&] { return Audio::decodeWaveFile(path("fifo.wav")); });
+    QVERIFY(!clip);
+    QVERIFY(promptly);
+    const auto [error, quick] = onFifo(path("fifo.bmp"), [&] {
+        try {
+            loadPanelPicture(path("fifo.bmp"));
+        } catch (const AppError &e) {
+            return e.number();
+        }
+        return 0;
+    });
+    QCOMPARE(error, ErrNo::PathFileAccess);
+    QVERIFY(quick);
+}
+
+void TestHostileFiles::voiceIsNeverAPath() {
+    Audio::Mixer mixer;
+    const QString ini = path("speech.ini");
+    write(ini, "[General]\nvoice=ja+../../../../tmp/x\n");
+    JapaneseSpeechEngine engine(mixer, ini);
+    QCOMPARE(engine.settings().voice, QStringLiteral("ja"));
+    write(ini, "[General]\nvoice=ja+f3\n");
+    JapaneseSpeechEngine variant(mixer, ini);
+    QCOMPARE(variant.settings().voice, QStringLiteral("ja+f3"));
+}
+
+QTEST_MAIN(TestHostileFiles)
+#include "tst_hostilefiles.moc"

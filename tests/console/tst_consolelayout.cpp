@@ -1,0 +1,70 @@
+// The console places every group itself, at the places of its layout.
+#include "console/BacklightGroup.h"
+#include "console/ConsoleLayout.h"
+#include "console/TapeGroup.h"
+#include "console/frmCtl.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+
+class TestConsoleLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void groupsAtTheirPlaces_data();
+    void groupsAtTheirPlaces();
+    void everythingInsideTheNarrowConsole();
+    void previewAreaLiesRightOfTheNarrowConsole();
+};
+
+void TestConsoleLayout::groupsAtTheirPlaces_data() {
+    using namespace ConsoleLayout;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("Frame1(0)") << "Frame1_0" << EntryFrame;
+    QTest::newRow("Frame1(1)") << "Frame1_1" << EntryFrame;
+    QTest::newRow("Check1") << "Check1" << DisplayClear;
+    QTest::newRow("Command2(0)") << "Command2_0" << StepButton[0];
+    QTest::newRow("Command2(1)") << "Command2_1" << StepButton[1];
+    QTest::newRow("Frame6") << "Frame6" << Frame6;
+    QTest::newRow("Check2") << "Check2" << LateNight;
+    QTest::newRow("Command4") << "Command4" << Settings;
+    QTest::newRow("tape") << "grpK_Tape" << QRect(TapePlace, QSize(86, 85));
+    QTest::newRow("backlight") << "grpBacklight"
+                               << QRect(BacklightPlace,
+                                        QSize(BacklightGroup::Width, BacklightGroup::Height));
+    QTest::newRow("key 0") << "CommandButton1_0" << QRect(21, 121, 30, 27);
+    QTest::newRow("key 9") << "CommandButton1_9" << QRect(81, 43, 30, 26);
+    QTest::newRow("List3(2)") << "List3_2" << QRect(55, 100, 25, 24);
+}
+
+void TestConsoleLayout::groupsAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    frmCtl console;
+    auto *w = console.findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), place);
+}
+
+void TestConsoleLayout::everythingInsideTheNarrowConsole() {
+    frmCtl console;
+    QCOMPARE(console.size(), QSize(353, 173));
+    QCOMPARE(console.backlightGroup()->parentWidget(), &console);
+    QCOMPARE(console.tapeGroup()->parentWidget(), &console);
+    const QRect client(0, -4, ConsoleLayout::ClientWidth, ConsoleLayout::ClientHeight + 4);
+    for (QWidget *w : console.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(client.contains(w->geometry()), qPrintable(w->objectName()));
+}
+
+void TestConsoleLayout::previewAreaLiesRightOfTheNarrowConsole() {
+    using namespace ConsoleLayout;
+    for (const QRect &r : {PreviewPicture, CompanyList}) {
+        QVERIFY(r.left() >= ClientWidth);
+        QVERIFY(r.right() < WideOuterWidth);
+    }
+    QVERIFY(PreviewToggle.right() < ClientWidth);
+}
+
+QTEST_MAIN(TestConsoleLayout)
+#include "tst_consolelayout.moc"
