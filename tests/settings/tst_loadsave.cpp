@@ -9,9 +9,13 @@
 #include "persist/mdlIniIoEx.h"
 #include "reslib/Prompts.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +115,7 @@ private slots:
     void loadThenSaveGivesTheSameBytes_data();
     void loadThenSaveGivesTheSameBytes();
     void storedValuesReachTheWindows();
+    void dialogShowsTheRestoredOptions();
     void entryFrameDoubleClickIsReplayed();
     void cutFileAppliesNothing();
     void listIndexBeyondItsListStopsTheApply();
@@ -190,6 +195,45 @@ void TestLoadSave::storedValuesReachTheWindows() {
     QCOMPARE(p.sim->options().FareDataFolder, QStringLiteral("/data/運賃"));
     QCOMPARE(p.sim->optionsDialog()->customColours()[16], Colour(0xEFCDAB));
     QVERIFY(p.sim->console()->lateNightFare());
+}
+
+void TestLoadSave::dialogShowsTheRestoredOptions() {
+    // Pages made before the load follow it at once; pages made after it read
+    // the restored model.
+    for (const bool before : {true, false}) {
+        Program p(golden("full.in4"));
+        p.start();
+        frmOption *dialog = p.sim->optionsDialog();
+        if (before) {
+            // A second load onto built pages, as the first start would do.
+            dialog->buildPages();
+            p.sim->options() = Options::defaults(QDate(2026, 12, 20));
+            dialog->modelChanged();
+            QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("fraSeiriNum"))->isEnabled());
+            IniIoServices io;
+            io.panel = p.sim->panel();
+            io.console = p.sim->console();
+            io.backlight = p.sim->backlight();
+            io.options = &p.sim->options();
+            io.prompts = &p.prompts;
+            io.location = {p.folder, QStringLiteral("MT-12"), QString()};
+            io.optionsApplied = [dialog] { dialog->modelChanged(); };
+            mdlIniIoEx(io).LoadSettings();
+        } else {
+            dialog->buildPages();
+        }
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("Text2_0"))->text(),
+                 QStringLiteral("/data/運賃"));
+        // AutoTicketNumbers 0 greys the ticket-number group.
+        QVERIFY(!dialog->findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
+        QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("fraSeiriNum"))->isEnabled());
+        // 個別に設定する shows the per-state picture groups.
+        QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("Option3_1"))->isChecked());
+        QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("fraPanelImage_0"))->isEnabled());
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("Combo4_4"))->currentIndex(), 149);
+        QCOMPARE(dialog->findChild<K_Degit *>(QStringLiteral("K_Degit1"))->DegitForeColor(),
+                 quint32(0x0000FF));
+    }
 }
 
 void TestLoadSave::entryFrameDoubleClickIsReplayed() {
