@@ -6,7 +6,7 @@
 # writes the same bytes. With a fourth argument "wm" the screen has a window
 # manager (openbox): the console's place is its frame's.
 set -euo pipefail
-program=$1 xclose=$2 data=$3 mode=${4:-plain}
+program=$1 xclose=$2 data=$(cd "$3" && pwd) mode=${4:-plain}
 
 work=$(mktemp -d)
 trap 'kill $app_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -28,9 +28,12 @@ if [ "$mode" = wm ]; then
     sleep 0.5
 fi
 
-# The program in a folder of its own: the settings file lands beside it.
+# The program in a folder of its own: the settings file lands beside it. It
+# starts in that folder, so fare data comes only from the folder the options
+# name.
 cp "$program" "$work/MT-12"
 settings=$work/MT-12.in4
+fields=$(dirname "$0")/settings_fields.py
 
 fail() { echo "FAIL: $*"; exit 1; }
 wait_window() { # title -> window id
@@ -59,7 +62,7 @@ count_colour() { # x y w h r g b: screen pixels near the colour
         -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 start() {
-    (cd "$data" && exec "$work/MT-12" >>"$work/program.log" 2>&1) &
+    (cd "$work" && exec "$work/MT-12" >>"$work/program.log" 2>&1) &
     app_pid=$!
     board=$(wait_window 'ミルトア - 型番:MT-12') || fail "the board window did not appear"
     console=$(wait_window '集中操作盤') || fail "the console did not appear"
@@ -80,9 +83,43 @@ close_with_yes() {
     app_pid=
 }
 
+field() { # name -> value in the settings file
+    python3 "$fields" "$settings" | sed -n "s/^$1=//p"
+}
+
 # First start: no file, the defaults.
 start
 [ "$(place "$board")" = "0 0" ] || fail "first start: board at $(place "$board")"
+
+# The options: the fare-data folder typed, the stop names' colour picked (and
+# kept as custom colour 0), 「次は」 shown at full size, a route-set sound typed
+# and the step sound played synchronously.
+read -r cx cy < <(place "$console")
+click $((cx + 274)) $((cy + 159))    # 設定...
+dialog=$(wait_window 'オプション') || fail "the options dialog did not appear"
+sleep 0.5
+read -r dx dy < <(place "$dialog")
+page() { click $((dx + 58)) $((dy + 31 + $1 * 54)); }
+click $((dx + 350)) $((dy + 59))     # Text2(0)
+xdotool type "$data"
+page 3
+click $((dx + 293)) $((dy + 80))     # 文字色
+picker=$(wait_window 'Select Color') || fail "no colour dialog"
+read -r px py < <(place "$picker")
+click $((px + 419)) $((py + 346)) 3  # HTML
+xdotool key ctrl+a
+xdotool type '#00c080'
+xdotool key Tab
+click $((px + 122)) $((py + 346))    # Add to Custom Colors
+click $((px + 392)) $((py + 381))    # OK
+click $((dx + 443)) $((dy + 190))    # 「次は」表示オプション
+xdotool key Down Down Return
+sleep 0.3
+page 4
+click $((dx + 201)) $((dy + 124))    # 同期再生
+click $((dx + 418)) $((dy + 32))     # 系統設定時のサウンド
+xdotool type '/tmp/route-set.wav'
+click $((dx + 590)) $((dy + 355))    # OK
 
 # Fare cell 1's digit settings: 「0」 shown for 0, shifted one cell, two digits.
 click 111 135 2
@@ -127,6 +164,12 @@ for k in $(seq 0 11); do
     got="$(int_at "$settings" $cell 2) $(int_at "$settings" $((cell + 2)) 2) $(int_at "$settings" $((cell + 4)) 2)"
     [ "$got" = "1 1 2" ] || fail "cell $((k + 1)) saved as $got"
 done
+[ "$(field FareDataFolder)" = "$data" ] || fail "fare-data folder saved as $(field FareDataFolder)"
+[ "$(field StopNameForeColor)" = $((0x80c000)) ] || fail "stop-name colour $(field StopNameForeColor)"
+[ "$(field CustomColours0)" = $((0x80c000)) ] || fail "custom colour 0 $(field CustomColours0)"
+[ "$(field TsugiwaMode)" = 2 ] || fail "「次は」 option saved as $(field TsugiwaMode)"
+[ "$(field RouteSetSound)" = /tmp/route-set.wav ] || fail "route-set sound $(field RouteSetSound)"
+[ "$(field Option6_0) $(field Option6_1)" = "-1 0" ] || fail "step sound not synchronous"
 echo "ok: first start's changes written ($size bytes, $mode)"
 
 # Second start: everything as it was (the cells' settings are what the
@@ -140,4 +183,23 @@ white=$(count_colour 602 452 133 170 255 255 255)
 close_with_yes
 cmp "$work/first.in4" "$settings" || fail "the second save differs from the first"
 echo "ok: a restart keeps every setting, byte for byte ($mode)"
+
+# Third start: the keypad brought to the front again, route 1 from section 1
+# reset: the fares come from the restored folder, the strip shows the stop in
+# the restored colour and the cells their restored digit settings.
+start
+read -r cx cy < <(place "$console")
+click $((cx + 112)) $((cy + 106)) 2  # the list frame sent behind
+click $((cx + 68)) $((cy + 130))     # 系統
+click $((cx + 38)) $((cy + 104))     # 1
+click $((cx + 98)) $((cy + 130))     # 区間
+click $((cx + 38)) $((cy + 104))     # 1
+click $((cx + 68)) $((cy + 160))     # リセット
+sleep 4.5
+dots=$(count_colour 280 78 432 56 0 192 128)
+[ "$dots" -gt 200 ] || fail "third start: the stop name shows $dots dots in the restored colour"
+lit=$(count_colour 288 180 376 84 248 210 114)
+[ "$lit" -gt 1500 ] || fail "third start: $lit lit pixels; the cells' 「00」 for 0 is lost"
+close_with_yes
+echo "ok: a reset after the restart uses the restored folder, colour and cells ($mode)"
 echo "1 passed, 0 failed"
