@@ -80,7 +80,6 @@ void mdlIniIoEx::SetOptionInfo(const OptionRecord &record) {
         if (m_services.backlight)
             m_services.backlight->Option4_Click(m_services.backlight->state());
     };
-    steps.digitColoursApplied = m_services.digitColoursApplied;
     steps.setPlugin = m_services.setPlugin;
     // Whatever was applied before a rejected value stays, and the dialog
     // shows it.

@@ -29,10 +29,10 @@ struct IniIoServices {
     SettingsStore::Location location;
     // The screens' rectangles, to keep restored windows reachable.
     std::function<QList<QRect>()> screens;
-    // The options dialog's own steps while the options are restored: its
-    // preview cell takes the digit colours; it shows what the model now holds
-    // (enabling rules, page-5 groups); SetPlgin with the restored plug-in.
-    std::function<void()> digitColoursApplied;
+    // The options dialog's own steps while the options are restored: it
+    // shows what the model now holds (its preview cell, the enabling rules,
+    // the page-5 groups), also after a rejected value; SetPlgin with the
+    // restored plug-in.
     std::function<void()> optionsApplied;
     std::function<void(const QString &)> setPlugin;
     // SetProp of the options dialog: the visual options onto the board.
