@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace ConsoleLook;
 
@@ -131,6 +132,18 @@ void frmCtl::closeEvent(QCloseEvent *event) {
         event->accept();
     else
         event->ignore();
+}
+
+void frmCtl::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            raise();
+            activateWindow();
+        });
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event) {

@@ -106,6 +106,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The console is the only way to drive and to end the program: minimised
+    // or maximised by a window manager, it comes straight back as it was.
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -130,8 +130,12 @@ void ChimeiCtl_DX::SetChimei(const QString &text) {
 void ChimeiCtl_DX::startScroll() {
     if (m_speed == 0)
         setSpeed(1);
+    const int frame = frameIntervalMs();
+    // A late frame or two is caught up; a longer hold-up of the GUI thread is
+    // a pause, so the name goes on from where it stood instead of jumping.
+    m_scroll.setCatchUpLimit(2 * frame);
     m_scroll.start(m_clock(), kWidth, m_strip.width());
-    m_frameTimer.start(frameIntervalMs());
+    m_frameTimer.start(frame);
     advanceScroll();
 }
 

@@ -11,6 +11,7 @@ void ScrollModel::start(qint64 nowMs, int frameWidth, int stripWidth) {
     m_pauseEnd = nowMs;
     m_passes = 0;
     m_wraps = 0;
+    m_held = 0;
 }
 
 void ScrollModel::stop() {
@@ -35,6 +36,11 @@ qint64 ScrollModel::pass(int speed, qint32 startWait) {
 }
 
 qint64 ScrollModel::advanceTo(qint64 nowMs, int speed, qint32 startWait) {
+    if (m_running && m_catchUpLimit > 0 && nowMs - m_next > m_catchUpLimit) {
+        const qint64 lost = nowMs - m_next - m_catchUpLimit;
+        m_next += lost;
+        m_held += lost;
+    }
     qint64 run = 0;
     while (m_running && m_next <= nowMs) {
         const qint64 length = pass(speed, startWait);

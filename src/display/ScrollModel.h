@@ -1,7 +1,9 @@
 #pragma once
 // Positions of a scrolling stop name, pass by pass, one pass per millisecond.
 // Time comes from outside, so the positions never depend on how often the
-// strip is painted.
+// strip is painted. A scroll that finds itself far behind its clock (the
+// thread that drives it was held up) catches up only the last few frames and
+// takes the rest as a pause: the name goes on from where it stood.
 
 #include <QtGlobal>
 
@@ -12,6 +14,9 @@ public:
     void start(qint64 nowMs, int frameWidth, int stripWidth);
     // Ends the scroll; the strip goes back to left 0.
     void stop();
+    // At most this many milliseconds of passes are caught up at once; time
+    // lost beyond it is held (0, the default: everything is caught up).
+    void setCatchUpLimit(qint64 ms) { m_catchUpLimit = ms; }
 
     // Runs every pass due up to `nowMs` with `Speed` and `ScrollStartWait` as
     // they are now; returns the number of passes run.
@@ -26,6 +31,8 @@ public:
     double x() const { return m_x; }      // the loop's own position
     qint64 passes() const { return m_passes; }
     qint64 wraps() const { return m_wraps; }
+    // Milliseconds of passes dropped by the catch-up limit since the start.
+    qint64 heldMs() const { return m_held; }
     qint64 nextPassAt() const { return m_next; }
     // True while the pause after a wrap lasts at `nowMs`.
     bool pausedAt(qint64 nowMs) const { return m_running && m_pauseEnd > nowMs; }
@@ -40,4 +47,6 @@ private:
     qint64 m_pauseEnd = 0;
     qint64 m_passes = 0;
     qint64 m_wraps = 0;
+    qint64 m_catchUpLimit = 0;
+    qint64 m_held = 0;
 };

@@ -1,6 +1,7 @@
 #include "panel/LampTestWaitLoop.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -46,7 +47,20 @@ private:
 
 void EventLoopWait::wait(int milliseconds) {
     CloseRequestHold hold;
+    // What the handler has drawn (the lit cells) goes to the screen first,
+    // so the picture stands for the whole wait.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // A precise timer: the default one for waits of seconds may fire 5 %
+    // early. The clock decides, so the wait is never shorter than asked.
+    QElapsedTimer clock;
+    clock.start();
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (qint64 left = milliseconds; left > 0; left = milliseconds - clock.elapsed()) {
+        timer.start(static_cast<int>(left));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -48,6 +50,15 @@ std::optional<GlyphDots> expected(const QString &text, GlyphFace face = GlyphFac
 struct ManualClock {
     qint64 now = 0;
 };
+
+// Moves the clock on to `to` ten milliseconds at a time, bringing the scroll
+// along as the frame timer does.
+void runTo(ChimeiCtl_DX &c, ManualClock &clock, qint64 to) {
+    while (clock.now < to) {
+        clock.now = std::min(to, clock.now + 10);
+        c.advanceScroll();
+    }
+}
 } // namespace
 
 class TestChimeiCtl : public QObject {
@@ -67,6 +78,8 @@ private slots:
     void shortNameStopsScroll();
     void emptyNameKeepsScroll();
     void speedZeroBecomesOne();
+    void stallIsAPause();
+    void frameTimerMovesALongName();
 };
 
 void TestChimeiCtl::structureAndDefaults() {
@@ -249,8 +262,7 @@ void TestChimeiCtl::longNamesScroll() {
     QVERIFY(c.isScrolling());
     QCOMPARE(c.stripWidth(), 540);
     QCOMPARE(c.stripLeft(), 431.0f);
-    clock.now = 100;
-    c.advanceScroll();
+    runTo(c, clock, 100);
     QCOMPARE(c.stripLeft(), 431.0f - 200);
     QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(231, -1, 540, 56));
     // Seven with the prefix scroll too, on a 486 strip.
@@ -266,8 +278,7 @@ void TestChimeiCtl::shortNameStopsScroll() {
     c.setClock([&clock] { return clock.now; });
     c.SetChimei(u"一二三四五六七八九十"_qs);
     QVERIFY(c.isScrolling());
-    clock.now = 2000;
-    c.advanceScroll();
+    runTo(c, clock, 2000);
     QVERIFY(c.stripLeft() < 432.0f);
     c.SetChimei(u"本町"_qs);
     QVERIFY(!c.isScrolling());
@@ -283,8 +294,7 @@ void TestChimeiCtl::emptyNameKeepsScroll() {
     ChimeiCtl_DX c;
     c.setClock([&clock] { return clock.now; });
     c.SetChimei(u"一二三四五六七八九十"_qs);
-    clock.now = 1000;
-    c.advanceScroll();
+    runTo(c, clock, 1000);
     const float before = c.stripLeft();
     c.SetChimei(QString());
     QVERIFY(c.isScrolling());
@@ -292,8 +302,7 @@ void TestChimeiCtl::emptyNameKeepsScroll() {
     QImage blank(540, 56, QImage::Format_RGB32);
     blank.fill(toQColor(kBack));
     QCOMPARE(c.stripImage(), blank);
-    clock.now = 2000;
-    c.advanceScroll();
+    runTo(c, clock, 2000);
     QVERIFY(c.stripLeft() < before);
 }
 
@@ -306,6 +315,54 @@ void TestChimeiCtl::speedZeroBecomesOne() {
     QCOMPARE(c.Speed(), qint16(0));
     c.SetChimei(u"一二三四五六七八九十"_qs);
     QCOMPARE(c.Speed(), qint16(1));
+}
+
+void TestChimeiCtl::stallIsAPause() {
+    // Speed 100 moves the name half a pixel a millisecond. After the GUI
+    // thread has been held up for 600 ms the name goes on from where it stood:
+    // at most two frames' worth (frames are 40 ms at the longest), not 300 px.
+    ManualClock clock;
+    ChimeiCtl_DX c;
+    c.setClock([&clock] { return clock.now; });
+    c.setSpeed(100);
+    c.SetChimei(u"一二三四五六七八九十"_qs);
+    runTo(c, clock, 200);
+    const float before = c.stripLeft();
+    QCOMPARE(before, 432.0f - 100);
+    clock.now += 600;
+    c.advanceScroll();
+    const float jump = before - c.stripLeft();
+    QVERIFY2(jump > 0 && jump <= 2 * 40 * 0.5f + 0.5f, qPrintable(QString::number(jump)));
+    QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->x(), std::lround(c.stripLeft()));
+    // Then at the usual pace: ten milliseconds move it five pixels.
+    const float after = c.stripLeft();
+    runTo(c, clock, clock.now + 10);
+    QCOMPARE(after - c.stripLeft(), 5.0f);
+}
+
+void TestChimeiCtl::frameTimerMovesALongName() {
+    // The real clock and the real frame timer, on a shown control.
+    ChimeiCtl_DX c;
+    c.setSpeed(200);
+    c.setScrollStartWait(0);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.SetChimei(u"一二三四五六七八九十"_qs);
+    QCOMPARE(c.stripLeft(), 431.0f);
+    QTRY_VERIFY_WITH_TIMEOUT(c.stripLeft() < 331.0f, 5000);
+    // The frame shows the strip's dots at the place the scroll has reached.
+    auto *strip = c.findChild<QWidget *>(u"Picture1"_qs);
+    const int left = strip->x();
+    QCOMPARE(left, std::lround(c.stripLeft()));
+    const QImage grabbed = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = c.stripImage();
+    int dots = 0;
+    for (int y = 0; y < 55; ++y)
+        for (int x = std::max(0, left); x < std::min(432, left + c.stripWidth()); ++x) {
+            QCOMPARE(grabbed.pixel(x, y), image.pixel(x - left, y + 1));
+            dots += grabbed.pixel(x, y) == toQColor(kFore).rgb();
+        }
+    QVERIFY(dots > 100);
 }
 
 QTEST_MAIN(TestChimeiCtl)

@@ -11,6 +11,8 @@ private slots:
     void noPause();
     void speedReadEveryPass();
     void independentOfPaintRate();
+    void stallIsAPause();
+    void stallDuringThePause();
     void stop();
 };
 
@@ -109,6 +111,47 @@ void TestScrollModel::independentOfPaintRate() {
     QCOMPARE(rare.passes(), every.passes());
     QCOMPARE(rare.x(), every.x());
     QCOMPARE(every.passes(), 20001);
+}
+
+void TestScrollModel::stallIsAPause() {
+    // Speed 100: 0.5 pixel a pass. Frames every 16 ms keep up; then the
+    // clock runs 600 ms ahead at once, as when the GUI thread has stalled.
+    ScrollModel m;
+    m.setCatchUpLimit(32);
+    m.start(0, 432, 5000);
+    for (qint64 t = 0; t <= 96; t += 16)
+        QVERIFY(m.advanceTo(t, 100, 1500) <= 17);
+    QCOMPARE(m.passes(), 97);
+    const double before = m.x();
+    // Only the last 32 ms are caught up (plus the pass due now): the name goes
+    // on from where it stood, 16.5 pixels, not 300.
+    QCOMPARE(m.advanceTo(696, 100, 1500), 33);
+    QCOMPARE(m.x(), before - 33 * 0.5);
+    QCOMPARE(m.heldMs(), 567);
+    // From there one pass a millisecond again.
+    QCOMPARE(m.advanceTo(712, 100, 1500), 16);
+    QCOMPARE(m.heldMs(), 567);
+    // A new scroll starts with nothing held and keeps the limit.
+    m.start(1000, 432, 5000);
+    QCOMPARE(m.heldMs(), 0);
+    m.advanceTo(1000, 100, 1500);
+    QCOMPARE(m.advanceTo(2000, 100, 1500), 33);
+}
+
+void TestScrollModel::stallDuringThePause() {
+    // A stall that spans the end of the pause after a wrap lengthens the
+    // pause; the name enters from the right edge as always.
+    ScrollModel m;
+    m.setCatchUpLimit(32);
+    m.start(0, 432, 540);
+    qint64 t = 0;
+    while (m.wraps() == 0)
+        m.advanceTo(t++, 200, 1000);
+    const qint64 wrapAt = t - 1; // the pause ends at wrapAt + 1000
+    m.advanceTo(wrapAt + 990, 200, 1000);
+    QCOMPARE(m.left(), 432.0f);
+    QCOMPARE(m.advanceTo(wrapAt + 3000, 200, 1000), 33);
+    QCOMPARE(m.left(), static_cast<float>(431 - 1 - 2 * 32));
 }
 
 void TestScrollModel::stop() {

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual screen of 1280 x 800 and checks what a
-# user sees: the board at the top left, the console at the bottom right, the
-# options dialog opened, its pages switched and left with OK, the exit
+# user sees: the board at the top left, the console at the bottom right, a
+# reset with its lamp test timed on the screen and a key pressed during it,
+# stepping, a refused route's message box read off the screen, the options
+# dialog opened, its pages switched and left with OK, the exit
 # question answered No (still running) and Yes (ended).
 # With a fourth argument "wm" the screen has a window manager (openbox), the
-# console's frame must end on the screen's corner, and the route steps are
+# console's frame must end on the screen's corner, the console offers no
+# maximise and comes straight back when minimised, and the route steps are
 # left out.
 set -euo pipefail
 program=$1 xclose=$2 data=$3 mode=${4:-plain}
+xlit=$(dirname "$xclose")/xlit
 
 work=$(mktemp -d)
 trap 'kill $app_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -78,19 +82,71 @@ click() { # x y, relative to the console
     sleep 0.3
 }
 
+if [ "$mode" = wm ]; then
+# The console is the only way to drive and to end the program: no maximise
+# is offered, and minimised it comes straight back where it stood.
+actions=$(xprop -id "$console" _NET_WM_ALLOWED_ACTIONS)
+case "$actions" in *MAXIMIZE*) fail "the console may be maximised: $actions" ;; esac
+# What any window manager reads: the Motif hints name neither a maximise nor a
+# minimise function or box, and the size hints allow one size only.
+read -r _ functions decorations _ < <(xprop -id "$console" _MOTIF_WM_HINTS |
+    sed -n 's/.*= *//p' | tr -d ',')
+[ $((functions & 0x18)) -eq 0 ] && [ $((decorations & 0x60)) -eq 0 ] ||
+    fail "the console's Motif hints offer more: functions $functions, decorations $decorations"
+sizes=$(xprop -id "$console" WM_NORMAL_HINTS)
+grep -q 'minimum size: 353 by 173' <<<"$sizes" && grep -q 'maximum size: 353 by 173' <<<"$sizes" ||
+    fail "the console's size hints allow other sizes: $sizes"
+xdotool windowminimize "$console"
+sleep 1
+xprop -id "$console" WM_STATE | grep -q 'window state: Normal' ||
+    fail "the console stayed minimised"
+xwininfo -id "$console" | grep -q 'IsViewable' || fail "the console is not shown after minimising"
+read -r x2 y2 _ _ < <(geometry "$console")
+[ "$x2 $y2" = "$x $y" ] || fail "the console came back at $x2,$y2, not at $x,$y"
+echo "ok: no maximise, minimised the console comes straight back"
+fi
+
 if [ "$mode" != wm ]; then
 # Route 1 from section 1 on the keypad, then リセット: the lamp test lights
-# every segment for three seconds, then the first stop stands on the strip.
+# every segment for three seconds, timed on the screen; a key pressed during
+# it is served once it is over (and at once, the mouse left still); then the
+# first stop stands on the strip. The reset is clicked 200 ms into a second of
+# the steady clock, where a coarse timer of three seconds fires 150 ms early.
 read -r cx cy _ _ < <(geometry "$console")
+section() { count_colour $((cx + 88)) $((cy + 6)) 42 26 255 128 0; }
 click 68 130   # 系統
 click 38 104   # 1
 click 98 130   # 区間
 click 38 104   # 1
-click 68 160   # リセット
-sleep 1
-lit=$(count_colour 88 120 376 84 248 210 114)
+one=$(section)
+[ "$one" -gt 10 ] || fail "the section display shows no digit"
+xdotool mousemove $((cx + 68)) $((cy + 160)) # リセット, clicked by the watch
+"$xlit" 88 120 376 84 248 210 114 3000 400 15000 200 >"$work/lit" &
+watch_pid=$!
+for _ in $(seq 30); do
+    lit=$(count_colour 88 120 376 84 248 210 114)
+    [ "$lit" -gt 3000 ] && break
+    sleep 0.1
+done
 [ "$lit" -gt 3000 ] || fail "lamp test: only $lit lit pixels in the fare cells"; echo "lamp test: $lit lit pixels"
-sleep 3
+xdotool mousemove $((cx + 68)) $((cy + 104)) click 1 # 2, during the lamp test
+sleep 0.5
+during=$(section)
+# Judged only while the lamp test still stands (the watch still runs).
+if kill -0 "$watch_pid" 2>/dev/null; then
+    [ "$during" -eq "$one" ] || fail "a key pressed during the lamp test was served during it"
+else
+    echo "note: the lamp test was over before the display was read"
+fi
+wait "$watch_pid" || fail "the lamp test did not end within 15 s"
+ms=$(cat "$work/lit")
+# The three seconds, read off the screen by another process, which a busy
+# machine may hold up for some tens of milliseconds at either end (a coarse
+# timer cuts 150 ms here); well under twice that (no second wait).
+[ "$ms" -ge 2950 ] && [ "$ms" -lt 5000 ] || fail "the lamp test stood $ms ms"
+echo "lamp test: lit for $ms ms"
+sleep 0.3
+[ "$(section)" -gt "$one" ] || fail "the key pressed during the lamp test was not served after it"
 lit=$(count_colour 88 120 376 84 248 210 114)
 [ "$lit" -lt 400 ] || fail "first stop: $lit lit pixels, the fares there are all 0"
 dots=$(count_colour 80 18 432 56 255 255 0)
@@ -143,6 +199,32 @@ sleep 0.3
 sleep 0.5
 xdotool search --onlyvisible --name '^オプション$' >/dev/null && fail "the dialog stays after a close request"
 echo "ok: a close request leaves the dialog like OK"
+
+if [ "$mode" != wm ]; then
+# A route without a fare file: the reset refuses it with its message box,
+# read off the screen; OK closes it and the board stays as it was.
+read -r cx cy _ _ < <(geometry "$console")
+lit=$(count_colour 88 120 376 84 248 210 114)
+click 68 130   # 系統
+click 97 52    # 9
+click 97 52    # 9
+click 68 160   # リセット
+box=$(wait_window 'ミルトア') || fail "no message box for a route without fare data"
+sleep 0.3
+import -window "$box" "$work/box.png"
+convert "$work/box.png" -scale 400% -colorspace Gray "$work/box4.png"
+text=$(OMP_THREAD_LIMIT=1 tesseract "$work/box4.png" - -l jpn --psm 6 2>/dev/null | tr -d ' \n')
+case "$text" in
+*指定した*データがありません*) ;;
+*) fail "the refusal box reads \"$text\"" ;;
+esac
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+sleep 0.5
+! xdotool search --name '^ミルトア$' >/dev/null 2>&1 || fail "OK did not close the refusal box"
+[ "$(count_colour 88 120 376 84 248 210 114)" -eq "$lit" ] || fail "the refused reset changed the fares"
+echo "ok: a route without data is refused with its message"
+fi
 
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"
