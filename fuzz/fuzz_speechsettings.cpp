@@ -3,8 +3,8 @@
 // engine to open), and values inside their ranges.
 #include "FuzzFiles.h"
 
-#include "sound/Mixer.h"
-#include "sound/SpeechEngine.h"
+#include "audio/JapaneseSpeechEngine.h"
+#include "audio/Mixer.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static Audio::Mixer mixer;
     static const QRegularExpression named(QStringLiteral("^ja(\\+[A-Za-z0-9_-]+)?$"));
     const QString path = fuzzFile(QStringLiteral("speech.ini"), data, size);
-    JapaneseSpeechEngine engine(mixer, path);
+    JapaneseSpeechEngine engine(mixer, nullptr, path);
     const VoiceSettings v = engine.settings();
     FUZZ_CHECK(named.match(v.voice).hasMatch());
     FUZZ_CHECK(v.speed >= 80 && v.speed <= 400);

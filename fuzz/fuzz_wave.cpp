@@ -2,7 +2,7 @@
 // takes memory beyond what it holds and the documented cap.
 #include "FuzzFiles.h"
 
-#include "sound/Decoders.h"
+#include "audio/Decoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString path = fuzzFile(QStringLiteral("chime.wav"), data, size);

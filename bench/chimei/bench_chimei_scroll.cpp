@@ -2,6 +2,7 @@
 // MT_CHIMEI_SECONDS says otherwise): process CPU time per second of wall time,
 // strip frames painted per second, and the largest distance between the
 // painted left position and the ideal one at the moment of painting.
+#include "base/Clock.h"
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 
@@ -53,7 +54,13 @@ void BM_Scroll20(benchmark::State &state) {
         ctl->move(80, 18);
         QElapsedTimer clock;
         clock.start();
-        ctl->setClock([&clock] { return clock.elapsed(); });
+        struct ElapsedClock : Clock {
+            const QElapsedTimer &timer;
+            explicit ElapsedClock(const QElapsedTimer &t) : timer(t) {}
+            QDateTime now() const override { return QDateTime::currentDateTime(); }
+            qint64 steadyMs() const override { return timer.elapsed(); }
+        } steady(clock);
+        ctl->setClock(&steady);
         ctl->setSpeed(static_cast<qint16>(state.range(0)));
         ctl->setScrollStartWait(500);
         board.show();

@@ -62,7 +62,7 @@ void BM_StepForwardAndBack(benchmark::State &state) {
     b.route.CurrentRow = 1;
     int direction = 1;
     for (auto _ : state) {
-        b.op->step(direction);
+        b.op->step(static_cast<StepDirection>(direction));
         if (b.route.CurrentRow == b.route.RowCount || b.route.CurrentRow == 1)
             direction = 1 - direction;
     }

@@ -1,12 +1,13 @@
 // Latency of the sound paths, measured offline (no sound card needed), and
 // the memory the soundfont and the dictionary add once loaded.
 
-#include "sound/AudioOutput.h"
-#include "sound/Decoders.h"
-#include "sound/MciEngine.h"
-#include "sound/Mixer.h"
-#include "sound/Pronunciation.h"
-#include "sound/SpeechEngine.h"
+#include "audio/AudioOutput.h"
+#include "audio/Decoders.h"
+#include "audio/JapaneseSpeechEngine.h"
+#include "audio/MciEngine.h"
+#include "audio/MidiSource.h"
+#include "audio/Mixer.h"
+#include "audio/Pronunciation.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
@@ -44,11 +45,10 @@ void playToFirstSample(benchmark::State &state, const QString &file) {
     Mixer mixer;
     OfflineOutput out(mixer);
     Mci::Engine engine(mixer, out);
-    mdlSndAPI::setCommandSink([&](const QByteArray &c) { return engine.send(c); });
-    mdlSndAPI::setSleeper([](int) {});
+    SndApi api(engine, QStringLiteral("MT-12"));
     std::vector<float> buf(256 * 2);
     for (auto _ : state) {
-        mdlSndAPI::PlaySoundFile(file, QStringLiteral("S1"), 0, 0);
+        api.PlaySoundFile(file, QStringLiteral("S1"), false, 0);
         bool heard = false;
         for (int i = 0; i < 1000 && !heard; ++i) {
             mixer.renderFloat(buf.data(), 256);
@@ -57,7 +57,6 @@ void playToFirstSample(benchmark::State &state, const QString &file) {
         }
         benchmark::DoNotOptimize(heard);
     }
-    mdlSndAPI::setCommandSink({});
 }
 
 void BM_PlayWavToFirstSample(benchmark::State &state) {
@@ -74,7 +73,7 @@ BENCHMARK(BM_PlayMidiToFirstSample)->Unit(benchmark::kMillisecond);
 void BM_SpeechFirstSampleWarm(benchmark::State &state) {
     Mixer mixer;
     QTemporaryDir dir;
-    JapaneseSpeechEngine engine(mixer, dir.filePath(QStringLiteral("s.ini")));
+    JapaneseSpeechEngine engine(mixer, nullptr, dir.filePath(QStringLiteral("s.ini")));
     engine.speak(QStringLiteral("発車します"));
     engine.waitIdle();
     std::vector<float> buf(256 * 2);
@@ -98,7 +97,7 @@ BENCHMARK(BM_SpeechFirstSampleWarm)->Unit(benchmark::kMillisecond);
 void BM_SpeechWholeAnnouncement(benchmark::State &state) {
     Mixer mixer;
     QTemporaryDir dir;
-    JapaneseSpeechEngine engine(mixer, dir.filePath(QStringLiteral("s.ini")));
+    JapaneseSpeechEngine engine(mixer, nullptr, dir.filePath(QStringLiteral("s.ini")));
     for (auto _ : state) {
         engine.speak(kAnnouncement);
         engine.waitIdle();
@@ -138,7 +137,7 @@ void printColdFigures() {
     {
         Mixer mixer;
         QTemporaryDir dir;
-        JapaneseSpeechEngine engine(mixer, dir.filePath(QStringLiteral("s.ini")));
+        JapaneseSpeechEngine engine(mixer, nullptr, dir.filePath(QStringLiteral("s.ini")));
         std::vector<float> buf(256 * 2);
         t.start();
         engine.speak(kAnnouncement);

@@ -1,5 +1,9 @@
 #include "app/Simulator.h"
 
+#include "audio/MciEngine.h"
+#include "base/Clock.h"
+#include "base/GivenOr.h"
+#include "base/ModelNumber.h"
 #include "console/BacklightGroup.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
@@ -13,7 +17,6 @@
 #include "persist/mdlIniIoEx.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
-#include "sound/SoundPorts.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 
@@ -26,10 +29,14 @@
 
 Simulator::Simulator(SimulatorServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services)) {
-    if (!m_services.today)
-        m_services.today = [] { return QDate::currentDate(); };
-    m_options = Options::defaults(m_services.today());
-    m_panel = std::make_unique<Form1>();
+    if (!m_services.clock)
+        m_services.clock = &systemClock();
+    if (!m_services.mci)
+        m_soundSystem = std::make_unique<Audio::SoundSystem>();
+    MciDevice &mci = m_services.mci ? *m_services.mci : m_soundSystem->engine();
+    m_sndApi = std::make_unique<SndApi>(mci, m_services.modelNumber);
+    m_options = Options::defaults(m_services.clock->today());
+    m_panel = std::make_unique<Form1>(m_services.digitDialog);
     m_panel->setCloseRequestHandler([this] {
         // A close request that reaches the board asks the same question as
         // the console's close box.
@@ -41,7 +48,7 @@ Simulator::Simulator(SimulatorServices services, QObject *parent)
 Simulator::~Simulator() = default;
 
 Prompts &Simulator::prompts() const {
-    return m_services.prompts ? *m_services.prompts : Prompts::standard();
+    return givenOr(m_services.prompts, Prompts::standard());
 }
 
 void Simulator::InitPanelDefaults() {
@@ -50,10 +57,11 @@ void Simulator::InitPanelDefaults() {
     if (!m_optionsDialog) {
         OptionServices services;
         services.pickers = m_services.pickers;
-        m_optionsDialog = std::make_unique<frmOption>(m_options, m_services.today(), services);
+        m_optionsDialog =
+            std::make_unique<frmOption>(m_options, m_services.clock->today(), services);
     }
     if (!m_console) {
-        m_console = std::make_unique<frmCtl>();
+        m_console = std::make_unique<frmCtl>(tapeServices());
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
         m_panel->setControlPanel(m_console.get());
@@ -89,6 +97,21 @@ void Simulator::LoadSettings() {
         m_restoredConsolePlace = m_console->pos();
 }
 
+TapeServices Simulator::tapeServices() {
+    TapeServices tape;
+    tape.sound = m_services.sound ? m_services.sound : m_sndApi.get();
+    tape.settings = [this] { return m_options.PreBroadcastSound; };
+    tape.engineFactory = m_services.speechEngine;
+    if (!tape.engineFactory && m_soundSystem)
+        tape.engineFactory = [this] { return m_soundSystem->makeSpeechEngine(); };
+    // The tape's 「送り」/「戻し」 rows step the display the same way.
+    tape.stepFareDisplay = [this](StepDirection d) {
+        if (m_routeOp)
+            m_routeOp->step(d);
+    };
+    return tape;
+}
+
 void Simulator::connectRoute() {
     // The route operation on the board's fare cells, strip and clock.
     std::array<K_Degit *, 12> cells{};
@@ -111,26 +134,15 @@ void Simulator::connectRoute() {
     // console's load (InitSpeech).
     m_tape = m_console->tapeGroup();
     KTape &tape = m_tape->tape();
-    if (m_services.speechEngine)
-        tape.setEngineFactory(m_services.speechEngine);
-    tape.setSettingsSource([this] { return m_options.PreBroadcastSound; });
-    m_sound = std::make_unique<SndApiSoundPort>();
-    m_announcements = std::make_unique<TapeAnnouncementPort>(tape);
-    SoundPort *sound = m_services.sound ? m_services.sound : m_sound.get();
-    if (m_services.sound)
-        tape.setSoundPlayer(
-            [sound](const QString &file, const QString &suffix, short sync, short delay) {
-                sound->PlaySoundFile(file, suffix, sync != 0, delay);
-            });
+    SoundPort *sound = m_services.sound ? m_services.sound : m_sndApi.get();
 
     RoutePorts ports;
     ports.board = m_board.get();
     ports.sound = sound;
-    ports.announcements =
-        m_services.announcements ? m_services.announcements : m_announcements.get();
+    ports.announcements = m_services.announcements ? m_services.announcements : &tape;
     ports.wait = m_services.lampTestWait ? m_services.lampTestWait : m_wait.get();
     ports.console = m_console.get();
-    ports.today = m_services.today;
+    ports.clock = m_services.clock;
     m_routeOp = std::make_unique<RouteOperation>(m_options, m_table, m_route, ports);
 
     ConsoleServices console;
@@ -143,14 +155,12 @@ void Simulator::connectRoute() {
     console.optionsDialog = m_optionsDialog.get();
     console.prompts = m_services.prompts;
     m_console->setServices(console);
-    // The tape's 「送り」/「戻し」 rows step the display the same way.
-    tape.setStepper([this](int direction) { m_routeOp->step(direction > 0 ? 1 : 0); });
     tape.InitSpeech();
 }
 
 void Simulator::start() {
     // No sound channel of an earlier run stays open; the fare cells start at 0.
-    mdlSndAPI::CloseAllSounds();
+    m_sndApi->CloseAllSounds();
     for (int k = 1; k <= 12; ++k)
         m_panel->Degit(k)->setValue(qint16(0));
     InitPanelDefaults();
@@ -202,7 +212,7 @@ bool Simulator::shutdown() {
         return false;
     m_panel->ChimeiCtl()->SetChimei(QString());
     m_panel->DeleteRgn();
-    mdlSndAPI::CloseAllSounds();
+    m_sndApi->CloseAllSounds();
     m_tape->tape().ReleaseSpeech();
     if (m_settings)
         m_settings->SaveSettings();
@@ -217,7 +227,7 @@ bool Simulator::shutdown() {
 SimulatorServices realServices() {
     SimulatorServices s;
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    s.modelNumber = program.completeBaseName();
+    s.modelNumber = modelNumberOf(program.filePath());
     s.programFolder = program.absolutePath();
     s.screenRect = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();

@@ -4,6 +4,7 @@
 
 #include "model/Options.h"
 #include "route/RouteState.h"
+#include "sound/mdlK_Tape.h"
 
 #include <QObject>
 #include <QPoint>
@@ -20,6 +21,7 @@ class frmCtl;
 class frmOption;
 class Pickers;
 class Prompts;
+class DigitDialogService;
 class BoardView;
 class RouteOperation;
 class SoundPort;
@@ -28,9 +30,16 @@ class LampTestWait;
 class SpeechEngine;
 class TapeGroup;
 class mdlIniIoEx;
+class Clock;
+class MciDevice;
+class SndApi;
+namespace Audio {
+class SoundSystem;
+}
 
 struct SimulatorServices {
-    Prompts *prompts = nullptr;        // message boxes (the real ones when null)
+    Prompts *prompts = nullptr;                // message boxes (the real ones when null)
+    DigitDialogService *digitDialog = nullptr; // the cells' dialog (the real one when null)
     Pickers *pickers = nullptr;        // folder, file and colour pickers (the real ones when null)
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives
@@ -38,9 +47,13 @@ struct SimulatorServices {
     std::function<QRect()> screenRect; // the screen's rectangle
     std::function<QList<QRect>()> screens; // every screen (the one above when empty)
     std::function<void()> endProgram;      // ends the program at once
-    std::function<QDate()> today;          // the clock's date
-    // Services of the route operation; the real ones when null (the sound
-    // player, the tape's list loader, a local loop without user input).
+    const Clock *clock = nullptr;          // the system clock when null
+    // Where the sound player's commands go; the program's own sound system
+    // when null.
+    MciDevice *mci = nullptr;
+    // Services of the route operation and the tape; the real ones when null
+    // (the sound player, the tape's list loader, a local loop without user
+    // input).
     SoundPort *sound = nullptr;
     AnnouncementPort *announcements = nullptr;
     LampTestWait *lampTestWait = nullptr;
@@ -83,19 +96,21 @@ private:
     void InitPanelDefaults();
     void LoadSettings();
     void connectRoute();
+    TapeServices tapeServices();
     Prompts &prompts() const;
 
     SimulatorServices m_services;
     Options m_options;
     FareTable m_table;
     RouteState m_route;
+    // The sound side outlives the windows and the tape that use it.
+    std::unique_ptr<Audio::SoundSystem> m_soundSystem; // when no device is given
+    std::unique_ptr<SndApi> m_sndApi;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;
     std::unique_ptr<frmCtl> m_console;
     TapeGroup *m_tape = nullptr; // a child of the console
     std::unique_ptr<BoardView> m_board;
-    std::unique_ptr<SoundPort> m_sound;
-    std::unique_ptr<AnnouncementPort> m_announcements;
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;
     std::unique_ptr<mdlIniIoEx> m_settings;

@@ -2,6 +2,7 @@
 
 #include "base/ApiLib.h"
 #include "base/AppError.h"
+#include "base/GivenOr.h"
 #include "model/Options.h"
 #include "panel/Form1.h"
 #include "reslib/Prompts.h"
@@ -59,7 +60,7 @@ qint16 BacklightGroup::state() const {
 void BacklightGroup::Option4_Click(qint16 state) {
     if (!m_panel || !m_options)
         return;
-    Prompts &prompts = m_prompts ? *m_prompts : Prompts::standard();
+    Prompts &prompts = givenOr(m_prompts, Prompts::standard());
     if (state < 0 || state > 2) {
         // No such backlight state: nothing to apply.
         prompts.inform(this, QStringLiteral("エラー"),

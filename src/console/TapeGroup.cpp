@@ -21,7 +21,8 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 }
 } // namespace
 
-TapeGroup::TapeGroup(QWidget *parent) : QGroupBox(parent) {
+TapeGroup::TapeGroup(TapeServices services, QWidget *parent)
+    : QGroupBox(parent), m_tape(std::move(services)) {
     setObjectName(QStringLiteral("grpK_Tape"));
     setFixedSize(86, 85);
     setAutoFillBackground(true);

@@ -1,7 +1,7 @@
 #pragma once
 // The tape group of the control panel: "戻し", "送り", "■" and "調整" over
 // the announcement tape. It owns the tape (mdlK_Tape) and mirrors its state;
-// the control panel passes in the services through tape() and the setters.
+// the tape is handed its services when the group is made.
 
 #include "sound/mdlK_Tape.h"
 
@@ -18,7 +18,7 @@ public:
     using SettingsDialogRunner =
         std::function<void(QWidget *owner, SpeechEngine *engine, const QString &title)>;
 
-    explicit TapeGroup(QWidget *parent = nullptr);
+    explicit TapeGroup(TapeServices services, QWidget *parent = nullptr);
 
     KTape &tape() { return m_tape; }
     // The window that owns the settings dialog; the group's window when unset.

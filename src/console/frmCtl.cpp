@@ -1,5 +1,7 @@
 #include "console/frmCtl.h"
 
+#include "base/GivenOr.h"
+
 #include "console/BacklightGroup.h"
 #include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
@@ -18,7 +20,7 @@
 
 using namespace ConsoleLook;
 
-frmCtl::frmCtl(QWidget *parent)
+frmCtl::frmCtl(TapeServices tape, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCtl"));
@@ -40,7 +42,7 @@ frmCtl::frmCtl(QWidget *parent)
     m_frames[1]->raise();
 
     buildStepping();
-    buildGroups();
+    buildGroups(std::move(tape));
 }
 
 void frmCtl::buildStepping() {
@@ -64,7 +66,7 @@ void frmCtl::buildStepping() {
     }
 }
 
-void frmCtl::buildGroups() {
+void frmCtl::buildGroups(TapeServices tape) {
     // Frame6: the scroll bars and the late-night box.
     m_frame6 = new QFrame(this);
     m_frame6->setObjectName(QStringLiteral("Frame6"));
@@ -100,7 +102,7 @@ void frmCtl::buildGroups() {
     // The backlight group, OFF at start, and the tape group.
     m_backlight = new BacklightGroup(this);
     m_backlight->move(ConsoleLayout::BacklightPlace);
-    m_tapeGroup = new TapeGroup(this);
+    m_tapeGroup = new TapeGroup(std::move(tape), this);
     m_tapeGroup->move(ConsoleLayout::TapePlace);
 }
 
@@ -191,7 +193,7 @@ void frmCtl::resetFrom(int frame) {
 
 void frmCtl::stepButton(int direction) {
     if (m_services.route)
-        m_services.route->step(direction);
+        m_services.route->step(static_cast<StepDirection>(direction));
 }
 
 void frmCtl::displayClearClicked() {
@@ -243,6 +245,6 @@ bool frmCtl::speechAvailable() const {
 }
 
 void frmCtl::report(const QString &text) {
-    Prompts &prompts = m_services.prompts ? *m_services.prompts : Prompts::standard();
+    Prompts &prompts = givenOr(m_services.prompts, Prompts::standard());
     prompts.inform(this, applicationTitle(), text);
 }

@@ -11,6 +11,7 @@
 #include "console/ConsoleLayout.h"
 #include "route/RoutePorts.h"
 #include "route/RouteRules.h"
+#include "sound/mdlK_Tape.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -51,7 +52,8 @@ public:
     static constexpr int ClientHeight = ConsoleLayout::ClientHeight;
     static constexpr int KeyCount = 12;
 
-    explicit frmCtl(QWidget *parent = nullptr);
+    // `tape`: the services of the announcement tape in the tape group.
+    explicit frmCtl(TapeServices tape = {}, QWidget *parent = nullptr);
 
     // The load of the console: runs once, the first time start-up touches it.
     // Sets the board's caption and shapes the twelve keypad keys.
@@ -115,7 +117,7 @@ private:
     void buildListFrame(QFrame *frame);
     void buildKeypad(QFrame *frame);
     void buildStepping();
-    void buildGroups();
+    void buildGroups(TapeServices tape);
     void playEntrySound(bool routeSetSound);
     void showKeypad();
 

@@ -1,5 +1,8 @@
 #include "controls/ChimeiCtl_DX.h"
+
+#include "base/Clock.h"
 #include "base/Colour.h"
+#include "base/GivenOr.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -47,8 +50,6 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget *parent) : QWidget(parent) {
     applyBackground();
     placeStrip();
 
-    m_elapsed.start();
-    m_clock = [this] { return m_elapsed.elapsed(); };
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_DX::advanceScroll);
 }
@@ -134,7 +135,7 @@ void ChimeiCtl_DX::startScroll() {
     // A late frame or two is caught up; a longer hold-up of the GUI thread is
     // a pause, so the name goes on from where it stood instead of jumping.
     m_scroll.setCatchUpLimit(2 * frame);
-    m_scroll.start(m_clock(), kWidth, m_strip.width());
+    m_scroll.start(givenOr(m_clock, systemClock()).steadyMs(), kWidth, m_strip.width());
     m_frameTimer.start(frame);
     advanceScroll();
 }
@@ -145,16 +146,12 @@ int ChimeiCtl_DX::frameIntervalMs() const {
     return std::clamp(static_cast<int>(std::floor(1000.0 / (hz > 1 ? hz : 60.0))), 4, 40);
 }
 
-void ChimeiCtl_DX::setClock(std::function<qint64()> clock) {
-    m_clock = std::move(clock);
-}
-
 void ChimeiCtl_DX::advanceScroll() {
     if (!m_scroll.running()) {
         m_frameTimer.stop();
         return;
     }
-    m_scroll.advanceTo(m_clock(), m_speed, m_startWait);
+    m_scroll.advanceTo(givenOr(m_clock, systemClock()).steadyMs(), m_speed, m_startWait);
     m_left = m_scroll.left();
     const qint64 moves = m_moves;
     placeStrip();

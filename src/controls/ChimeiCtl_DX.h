@@ -9,7 +9,6 @@
 #include "display/ChimeiStrip.h"
 #include "display/ScrollModel.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -17,6 +16,8 @@
 #include <functional>
 
 class ChimeiStripView;
+
+class Clock;
 
 class ChimeiCtl_DX : public QWidget {
     Q_OBJECT
@@ -69,8 +70,9 @@ public:
     bool isScrolling() const { return m_scroll.running(); }
     const ScrollModel &scrollModel() const { return m_scroll; }
 
-    // Time source of the scroll in milliseconds (a steady clock by default).
-    void setClock(std::function<qint64()> clock);
+    // Time source of the scroll: the clock's steady milliseconds (the
+    // system clock when none is given).
+    void setClock(const Clock *clock) { m_clock = clock; }
     // Brings the scroll up to the clock's time and moves the strip; the frame
     // timer calls it at the screen's rate.
     void advanceScroll();
@@ -88,8 +90,7 @@ private:
     QWidget *m_frame = nullptr;
     ChimeiStripView *m_view = nullptr;
     QTimer m_frameTimer;
-    QElapsedTimer m_elapsed;
-    std::function<qint64()> m_clock;
+    const Clock *m_clock = nullptr;
     float m_left = 0;
     qint16 m_speed = 5;
     qint32 m_startWait = 1500;

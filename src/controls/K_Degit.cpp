@@ -1,13 +1,15 @@
 #include "controls/K_Degit.h"
 
 #include "base/Colour.h"
+#include "base/GivenOr.h"
 #include "display/DegitText.h"
 #include "reslib/Dlg100.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-K_Degit::K_Degit(QWidget *parent) : QWidget(parent), m_rule(Degit::currentCreationRule()) {
+K_Degit::K_Degit(QWidget *parent, DigitDialogService *dialog)
+    : QWidget(parent), m_dialog(dialog), m_rule(Degit::currentCreationRule()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resizeToCells();
     // Until the first redrawing set the surface shows the background only.
@@ -108,7 +110,8 @@ void K_Degit::ResetDegit(bool nMode) {
 
 qint32 K_Degit::ShowSetDlg() {
     qint16 zeroMode = m_zeroMode, shift = m_shift, fillZero = m_fillZero;
-    const qint32 result = Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    const qint32 result =
+        givenOr(m_dialog, standardDigitDialog()).run(this, m_keta, zeroMode, shift, fillZero);
     m_zeroMode = zeroMode;
     m_shift = shift;
     m_fillZero = fillZero;

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class DigitDialogService;
+
 class K_Degit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(quint32 BaseForeColor READ BaseForeColor WRITE setBaseForeColor)
@@ -26,7 +28,9 @@ public:
     static constexpr quint32 DefaultDegitForeColor = 7525112; // RGB(248, 210, 114)
     static constexpr quint32 DefaultBackColor = 8421504;      // RGB(128, 128, 128)
 
-    explicit K_Degit(QWidget *parent = nullptr);
+    // `dialog`: the digit settings dialog ShowSetDlg opens; the real one
+    // when none is given.
+    explicit K_Degit(QWidget *parent = nullptr, DigitDialogService *dialog = nullptr);
 
     // Opens the digit settings dialog owned by this control's window, takes back
     // zero mode, shift and zero fill as the dialog left them (without the
@@ -95,6 +99,7 @@ private:
     bool m_userSet = true;
     quint32 m_backColor = DefaultBackColor;
 
+    DigitDialogService *m_dialog = nullptr;
     const Degit::CreationRule m_rule;
     QString m_shown;
     bool m_drawn = false;

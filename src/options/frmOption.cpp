@@ -1,5 +1,7 @@
 #include "options/frmOption.h"
 
+#include "base/GivenOr.h"
+
 #include "base/Fonts.h"
 #include "controls/K_Degit.h"
 #include "options/ApplyOptions.h"
@@ -83,7 +85,7 @@ void frmOption::bindBoard(Form1 *panel, BacklightGroup *backlight) {
 }
 
 Pickers &frmOption::pickers() const {
-    return m_services.pickers ? *m_services.pickers : Pickers::standard();
+    return givenOr(m_services.pickers, Pickers::standard());
 }
 
 void frmOption::SetOptionInfo(const Options &options) {

@@ -1,6 +1,8 @@
 #include "panel/Form1.h"
 
+#include "base/Clock.h"
 #include "base/Fonts.h"
+#include "base/GivenOr.h"
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
@@ -27,7 +29,8 @@ QFont labelFont(const QString &family, qreal points, bool bold = false) {
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+Form1::Form1(DigitDialogService *digitDialog, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_digitDialog(digitDialog) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(ClientWidth, ClientHeight);
     installFontSubstitutions();
@@ -43,7 +46,7 @@ Form1::~Form1() = default;
 void Form1::buildControls() {
     using namespace PanelLayout;
     for (int k = 0; k <= FareCells; ++k) {
-        auto *cell = new K_Degit(this);
+        auto *cell = new K_Degit(this, m_digitDialog);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(k));
         if (k == 0) {
             cell->move(SpareCell.topLeft());
@@ -91,7 +94,7 @@ void Form1::buildControls() {
 }
 
 Prompts &Form1::prompts() const {
-    return m_prompts ? *m_prompts : Prompts::standard();
+    return givenOr(m_prompts, Prompts::standard());
 }
 
 void Form1::applyRegion() {
@@ -181,7 +184,7 @@ void Form1::Degit_DblClick(int k) {
 }
 
 void Form1::Timer1_Timer() {
-    const QTime now = m_clock ? m_clock() : QTime::currentTime();
+    const QTime now = givenOr(m_clock, systemClock()).now().time();
     m_timeDegit[0]->setValue(now.hour());
     m_timeDegit[1]->setValue(now.minute());
 }

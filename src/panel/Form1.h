@@ -18,6 +18,8 @@
 #include <functional>
 
 class ChimeiCtl_DX;
+class Clock;
+class DigitDialogService;
 class K_Degit;
 class QLabel;
 class Prompts;
@@ -31,7 +33,9 @@ public:
     // Where no picture covers the window.
     static QColor backgroundColour() { return QColor(240, 240, 240); }
 
-    explicit Form1(QWidget *parent = nullptr);
+    // `digitDialog`: the settings dialog of the fare cells (the real one when
+    // none is given).
+    explicit Form1(DigitDialogService *digitDialog = nullptr, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Gives the window the rectangular region of its client area.
@@ -49,8 +53,8 @@ public:
     Prompts &prompts() const;
     // The console, disabled while a cell's settings dialog is open.
     void setControlPanel(QWidget *console) { m_controlPanel = console; }
-    // The clock's time source (local time by default).
-    void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
+    // The clock's time source (the system clock when none is given).
+    void setClock(const Clock *clock) { m_clock = clock; }
 
     // Controls, by the indexes of the board: Degit(0..12), lblSeiriNum(0..12),
     // TimeDegit(0..1).
@@ -115,8 +119,9 @@ private:
     mutable QPixmap m_artCache;
     Colour m_ticketColour = RGB(255, 255, 255);
     Prompts *m_prompts = nullptr;
+    DigitDialogService *m_digitDialog = nullptr; // the cells' settings dialog
     QPointer<QWidget> m_controlPanel;
-    std::function<QTime()> m_clock;
+    const Clock *m_clock = nullptr;
     std::function<void()> m_onCloseRequest;
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -1,5 +1,7 @@
 #include "panel/LampTestWaitLoop.h"
 
+#include "base/HeldInput.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -63,4 +65,5 @@ void EventLoopWait::wait(int milliseconds) {
         timer.start(static_cast<int>(left));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    deliverHeldInput();
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-DigitDialogService *g_service = nullptr;
-
 const char *const modeTexts[4] = {
     "0 と空欄は何も表示しない",
     "0 と空欄は「0」を表示する",
@@ -36,22 +34,13 @@ qint32 QtDigitDialogService::run(QWidget *owner, qint16 keta, qint16 &zeroMode, 
     return result == QDialog::Accepted ? 1 : 0;
 }
 
-DigitDialogService &digitDialogService() {
+DigitDialogService &standardDigitDialog() {
     static QtDigitDialogService real;
-    return g_service ? *g_service : real;
-}
-
-ScopedDigitDialogService::ScopedDigitDialogService(DigitDialogService *service)
-    : m_previous(g_service) {
-    g_service = service;
-}
-
-ScopedDigitDialogService::~ScopedDigitDialogService() {
-    g_service = m_previous;
+    return real;
 }
 
 qint32 Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift, qint16 &fillZero) {
-    return digitDialogService().run(owner, keta, zeroMode, shift, fillZero);
+    return standardDigitDialog().run(owner, keta, zeroMode, shift, fillZero);
 }
 
 Dlg100::Dlg100(QWidget *owner, qint16 keta, qint16 zeroMode, qint16 shift, qint16 fillZero)

@@ -1,7 +1,7 @@
 #pragma once
 // The digit settings dialog of the resource library: zero display, shift and
-// zero fill of a segment-digit row. Callers go through Call_dlg100; tests put a
-// scripted service in place of the real dialog.
+// zero fill of a segment-digit row. The digit cells are handed a service (a
+// test's scripted one) or use the real dialog.
 #include <QDialog>
 #include <QtGlobal>
 
@@ -25,21 +25,10 @@ public:
                qint16 &fillZero) override;
 };
 
-// The service Call_dlg100 uses now.
-DigitDialogService &digitDialogService();
+// The real dialog, for whoever is given none.
+DigitDialogService &standardDigitDialog();
 
-// Puts another service in place for its own lifetime.
-class ScopedDigitDialogService {
-public:
-    explicit ScopedDigitDialogService(DigitDialogService *service);
-    ~ScopedDigitDialogService();
-    ScopedDigitDialogService(const ScopedDigitDialogService &) = delete;
-    ScopedDigitDialogService &operator=(const ScopedDigitDialogService &) = delete;
-
-private:
-    DigitDialogService *m_previous;
-};
-
+// The library's entry: the real dialog.
 qint32 Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift, qint16 &fillZero);
 
 // The dialog window itself ("dlg100"): the digit count, the four zero modes

@@ -1,6 +1,7 @@
 #include "route/RouteOperation.h"
 
 #include "base/AppError.h"
+#include "base/GivenOr.h"
 #include "base/Paths.h"
 #include "route/DataIo.h"
 #include "route/RouteRules.h"
@@ -66,9 +67,8 @@ void RouteOperation::runReset(const QString &routeText, const QString &sectionTe
     if (m_ports.console)
         m_ports.console->enableStepping();
 
-    m_heldTicketDate =
-        RouteRules::heldTicketDate(m_options.TicketDate, m_options.TicketFixedDate,
-                                   m_ports.today ? m_ports.today() : QDate::currentDate());
+    m_heldTicketDate = RouteRules::heldTicketDate(m_options.TicketDate, m_options.TicketFixedDate,
+                                                  givenOr(m_ports.clock, systemClock()).today());
     board.setTsugiwaMode(tsugiwa);
     DispData(m_route.CurrentRow);
 }
@@ -96,7 +96,7 @@ void RouteOperation::DispData(int nIndex) {
     }
 }
 
-void RouteOperation::step(int direction) {
+void RouteOperation::step(StepDirection direction) {
     try {
         const std::optional<qint16> target = RouteRules::stepTarget(direction, m_route);
         if (!target)

@@ -3,6 +3,7 @@
 // between stops and the display clear. It works on the loaded route and the
 // options and reaches the board, the sounds and the console through ports.
 
+#include "base/Clock.h"
 #include "model/Options.h"
 #include "route/RoutePorts.h"
 #include "route/RouteState.h"
@@ -18,7 +19,7 @@ struct RoutePorts {
     AnnouncementPort *announcements = nullptr; // no announcement list when null
     LampTestWait *wait = nullptr;              // no wait when null
     ConsolePort *console = nullptr;
-    std::function<QDate()> today;            // the system date
+    const Clock *clock = nullptr;            // the system clock when null
     std::function<void(int nIndex)> preview; // the ticket preview of a row
 };
 
@@ -41,8 +42,8 @@ public:
     // row outside the table.
     void DispData(int nIndex);
 
-    // A step back (0) or forward (1) with its sound; never throws.
-    void step(int direction);
+    // A step back or forward with its sound; never throws.
+    void step(StepDirection direction);
 
     // The display clear set (true) or released (false); never throws.
     void setDisplayCleared(bool cleared);

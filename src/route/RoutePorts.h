@@ -4,6 +4,8 @@
 // list, the lamp-test wait and the console's own controls. The windows
 // implement them; tests script them.
 
+#include "sound/SoundPort.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -22,22 +24,6 @@ public:
     // the clock is shown.
     virtual void stopClock() = 0;
     virtual void resumeClock() = 0;
-};
-
-class SoundPort {
-public:
-    virtual ~SoundPort() = default;
-    // Plays a file on the channel named by suffix ("S1".."S4"); a
-    // synchronous play returns when the sound has ended. Never fails loudly.
-    virtual void PlaySoundFile(const QString &file, const QString &suffix, bool sync,
-                               int delay) = 0;
-};
-
-class AnnouncementPort {
-public:
-    virtual ~AnnouncementPort() = default;
-    // Loads <folder><routeFileText>tp.csv; reports nothing.
-    virtual void LoadAnnouncementList(const QString &folder, const QString &routeFileText) = 0;
 };
 
 class LampTestWait {

@@ -71,9 +71,9 @@ std::array<QVariant, CellCount + 1> finalCells(const QList<CellWrite> &writes) {
     return cells;
 }
 
-std::optional<qint16> stepTarget(int direction, const RouteState &route) {
+std::optional<qint16> stepTarget(StepDirection direction, const RouteState &route) {
     const qint16 row = route.CurrentRow;
-    if (direction == 0) {
+    if (direction == StepDirection::Back) {
         if (row <= 1)
             return std::nullopt;
         return static_cast<qint16>(row - 1);

@@ -6,6 +6,7 @@
 
 #include "model/Options.h"
 #include "route/RouteState.h"
+#include "sound/SoundPort.h"
 
 #include <QDate>
 #include <QList>
@@ -63,9 +64,9 @@ QList<CellWrite> displayWrites(const FareRow &row, int nIndex, const RouteState 
 // absent (an invalid QVariant).
 std::array<QVariant, CellCount + 1> finalCells(const QList<CellWrite> &writes);
 
-// Where a step goes: 0 back, 1 forward. No value when the step does nothing
+// Where a step goes. No value when the step does nothing
 // (back on row 1, forward on the last row or on row 301).
-std::optional<qint16> stepTarget(int direction, const RouteState &route);
+std::optional<qint16> stepTarget(StepDirection direction, const RouteState &route);
 
 // The step sound for arriving on a row; no value when there is none (a
 // ByColumn value outside 1..3, or no column chosen).

@@ -37,3 +37,14 @@ constexpr int kErrTooManyDevices = 258;
 constexpr int kErrDuplicateAlias = 289;
 
 } // namespace Mci
+
+// Where the commands go: the platform's mciSendStringA (an empty return
+// text, no callback window) and its Sleep, on the device's own time.
+class MciDevice {
+public:
+    virtual ~MciDevice() = default;
+    // Runs one command; returns Mci::kOk or an error code. Never throws.
+    virtual int send(const QByteArray &cp932Command) = 0;
+    // Waits `ms` milliseconds; 0 gives up the rest of the time slice once.
+    virtual void sleep(int ms) = 0;
+};

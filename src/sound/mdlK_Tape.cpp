@@ -1,19 +1,20 @@
 #include "sound/mdlK_Tape.h"
 
 #include "base/OsInfo.h"
-#include "sound/mdlSndAPI.h"
 
 namespace {
 const QString kUsable = QStringLiteral("音合使用可");
 const QString kUnusable = QStringLiteral("音合使用不可");
 } // namespace
 
-KTape::KTape(QObject *parent) : QObject(parent), m_caption(kUnusable) {}
+KTape::KTape(TapeServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_caption(kUnusable) {}
 
 KTape::~KTape() = default;
 
 bool KTape::isVista() const {
-    return (m_osName ? m_osName() : GetOsInfo()) == QLatin1String("Windows Vista");
+    return (m_services.osName ? m_services.osName() : GetOsInfo()) ==
+           QLatin1String("Windows Vista");
 }
 
 void KTape::setGroupEnabled(bool on) {
@@ -26,7 +27,8 @@ void KTape::setGroupEnabled(bool on) {
 void KTape::InitSpeech() {
     if (!isVista()) {
         try {
-            m_engine = m_factory ? m_factory() : JapaneseSpeechEngine::create();
+            if (m_services.engineFactory)
+                m_engine = m_services.engineFactory();
         } catch (...) {
             m_engine.reset();
         }
@@ -70,48 +72,51 @@ QString KTape::flagFile(const PreBroadcastSoundOptions &s, qint16 flag) const {
     return flag >= 1 && flag <= 3 ? s.FlagFiles[size_t(flag - 1)] : QString();
 }
 
-void KTape::step(int direction, const PreBroadcastSoundOptions &s, const QString &file,
+PreBroadcastSoundOptions KTape::settings() const {
+    return m_services.settings ? m_services.settings() : PreBroadcastSoundOptions{};
+}
+
+void KTape::stepFareDisplay(StepDirection direction) {
+    if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_services.stepFareDisplay)
+        m_services.stepFareDisplay(direction);
+}
+
+void KTape::step(StepDirection direction, const PreBroadcastSoundOptions &s, const QString &file,
                  const QString &suffix) {
     try {
-        if (!file.isEmpty()) {
-            if (m_player)
-                m_player(file, suffix, s.Sync ? 1 : 0, 0);
-            else
-                mdlSndAPI::PlaySoundFile(file, suffix, s.Sync ? 1 : 0, 0);
-        }
+        if (!file.isEmpty() && m_services.sound)
+            m_services.sound->PlaySoundFile(file, suffix, s.Sync, 0);
         SpeakRow();
     } catch (...) {
         // An engine fault ends the announcement; the step below still runs.
     }
-    if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_stepper)
-        m_stepper(direction);
+    stepFareDisplay(direction);
 }
 
 void KTape::TapeForward() {
     m_list.currentRow += 1;
     if (m_list.currentRow > m_list.rowCount) {
         m_list.currentRow = m_list.rowCount;
-        if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_stepper)
-            m_stepper(+1);
+        stepFareDisplay(StepDirection::Forward);
         return;
     }
-    const PreBroadcastSoundOptions s = m_settings ? m_settings() : PreBroadcastSoundOptions{};
+    const PreBroadcastSoundOptions s = settings();
     const QString file = s.Rule == PreBroadcastRule::Always
                              ? s.AlwaysFile
                              : flagFile(s, m_list.row(m_list.currentRow).SoundFlag);
-    step(+1, s, file, QStringLiteral("S3"));
+    step(StepDirection::Forward, s, file, QStringLiteral("S3"));
 }
 
 void KTape::TapeBack() {
     m_list.currentRow -= 1;
     if (m_list.currentRow < 1) {
         m_list.currentRow = 1;
-        if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_stepper)
-            m_stepper(-1);
+        stepFareDisplay(StepDirection::Back);
         return;
     }
-    const PreBroadcastSoundOptions s = m_settings ? m_settings() : PreBroadcastSoundOptions{};
-    step(-1, s, flagFile(s, m_list.row(m_list.currentRow).SoundFlag), QStringLiteral("S2"));
+    const PreBroadcastSoundOptions s = settings();
+    step(StepDirection::Back, s, flagFile(s, m_list.row(m_list.currentRow).SoundFlag),
+         QStringLiteral("S2"));
 }
 
 void KTape::SpeakRow() {

@@ -6,6 +6,7 @@
 
 #include "model/Options.h"
 #include "sound/AnnouncementList.h"
+#include "sound/SoundPort.h"
 #include "sound/SpeechEngine.h"
 
 #include <QObject>
@@ -15,31 +16,27 @@
 #include <functional>
 #include <memory>
 
-class KTape : public QObject {
+// What the tape reaches beyond itself.
+struct TapeServices {
+    // Makes the speech engine at InitSpeech; none (speech unusable) when
+    // empty or when it returns nullptr.
+    std::function<std::unique_ptr<SpeechEngine>()> engineFactory;
+    SoundPort *sound = nullptr; // the sounds before a row; none when null
+    // The options of those sounds as they stand when a button is pressed.
+    std::function<PreBroadcastSoundOptions()> settings;
+    std::function<QString()> osName;                    // GetOsInfo when empty
+    std::function<void(StepDirection)> stepFareDisplay; // no stepping when empty
+};
+
+class KTape : public QObject, public AnnouncementPort {
     Q_OBJECT
 public:
-    using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
-    using SoundPlayer =
-        std::function<void(const QString &file, const QString &suffix, short sync, short delay)>;
-    using SettingsSource = std::function<PreBroadcastSoundOptions()>;
-    using OsName = std::function<QString()>;
-    // +1: data forward, -1: data back (the fare display's steps).
-    using Stepper = std::function<void(int direction)>;
-
-    // Empty functions take the program's own: the built-in Japanese engine,
-    // mdlSndAPI::PlaySoundFile, default options, GetOsInfo, no stepping.
-    explicit KTape(QObject *parent = nullptr);
+    explicit KTape(TapeServices services, QObject *parent = nullptr);
     ~KTape() override;
-
-    void setEngineFactory(EngineFactory f) { m_factory = std::move(f); }
-    void setSoundPlayer(SoundPlayer p) { m_player = std::move(p); }
-    void setSettingsSource(SettingsSource s) { m_settings = std::move(s); }
-    void setOsName(OsName n) { m_osName = std::move(n); }
-    void setStepper(Stepper s) { m_stepper = std::move(s); }
 
     void InitSpeech();
     void ReleaseSpeech();
-    void LoadAnnouncementList(const QString &folder, const QString &route);
+    void LoadAnnouncementList(const QString &folder, const QString &route) override;
     void TapeForward();
     void TapeBack();
     void SpeakRow();
@@ -60,16 +57,14 @@ signals:
     void stateChanged();
 
 private:
-    void step(int direction, const PreBroadcastSoundOptions &s, const QString &file,
+    void step(StepDirection direction, const PreBroadcastSoundOptions &s, const QString &file,
               const QString &suffix);
+    void stepFareDisplay(StepDirection direction);
+    PreBroadcastSoundOptions settings() const;
     QString flagFile(const PreBroadcastSoundOptions &s, qint16 flag) const;
     bool isVista() const;
 
-    EngineFactory m_factory;
-    SoundPlayer m_player;
-    SettingsSource m_settings;
-    OsName m_osName;
-    Stepper m_stepper;
+    TapeServices m_services;
     std::unique_ptr<SpeechEngine> m_engine;
     AnnouncementList m_list;
     bool m_speechAvailable = false;

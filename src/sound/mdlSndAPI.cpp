@@ -1,38 +1,10 @@
 #include "sound/mdlSndAPI.h"
 
 #include "base/ByteString.h"
-#include "sound/MciEngine.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
-
-namespace mdlSndAPI {
 
 namespace {
-CommandSink g_sink;
-Sleeper g_sleeper;
-QString g_baseName;
-
-void send(const QString &command) {
-    const QByteArray bytes = Cp932::encode(command);
-    if (g_sink)
-        g_sink(bytes);
-    else
-        mciSendString(bytes);
-}
-
-void pause(int ms) {
-    if (g_sleeper)
-        g_sleeper(ms);
-    else if (g_sink)
-        QThread::msleep(ulong(std::max(ms, 0)));
-    else if (ms > 0)
-        Mci::systemEngine().output().sleep(ms);
-    else
-        Mci::systemEngine().output().yield();
-}
-
 bool fileExists(const QString &file) {
     QString path = file;
 #ifndef Q_OS_WIN
@@ -42,30 +14,18 @@ bool fileExists(const QString &file) {
 }
 } // namespace
 
-void setCommandSink(CommandSink sink) {
-    g_sink = std::move(sink);
-}
-void setSleeper(Sleeper sleeper) {
-    g_sleeper = std::move(sleeper);
+SndApi::SndApi(MciDevice &device, QString baseName)
+    : m_device(device), m_baseName(std::move(baseName)) {}
+
+void SndApi::send(const QString &command) {
+    m_device.send(Cp932::encode(command));
 }
 
-QString baseName() {
-    if (!g_baseName.isEmpty())
-        return g_baseName;
-    if (QCoreApplication::instance())
-        return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return QStringLiteral("MT-12");
+QString SndApi::SoundAlias(const QString &suffix) const {
+    return m_baseName + suffix;
 }
 
-void setBaseName(const QString &name) {
-    g_baseName = name;
-}
-
-QString SoundAlias(const QString &suffix) {
-    return baseName() + suffix;
-}
-
-void PlaySoundFile(const QString &file, const QString &suffix, short sync, short delay) {
+void SndApi::PlaySoundFile(const QString &file, const QString &suffix, bool sync, int delay) {
     if (file.isEmpty() || !fileExists(file))
         return;
     const QString alias = SoundAlias(suffix);
@@ -80,19 +40,17 @@ void PlaySoundFile(const QString &file, const QString &suffix, short sync, short
              QStringLiteral(" wait"));
     else
         return;
-    if (sync != 0) {
+    if (sync) {
         send(QStringLiteral("play ") + alias + QStringLiteral(" from 0 wait"));
-        pause(delay);
+        m_device.sleep(delay);
     } else {
         send(QStringLiteral("stop ") + alias);
         send(QStringLiteral("play ") + alias + QStringLiteral(" from 0"));
-        pause(0);
+        m_device.sleep(0);
     }
 }
 
-void CloseAllSounds() {
+void SndApi::CloseAllSounds() {
     for (const char *s : {"S1", "S2", "S3", "S4"})
         send(QStringLiteral("close ") + SoundAlias(QLatin1String(s)));
 }
-
-} // namespace mdlSndAPI

@@ -1,4 +1,5 @@
 #include "app/Simulator.h"
+#include "base/Clock.h"
 #include "console/frmCtl.h"
 #include "controls/K_Degit.h"
 #include "options/frmOption.h"
@@ -24,6 +25,7 @@ public:
 struct Fixture {
     ScriptedPrompts prompts;
     int ended = 0;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     std::unique_ptr<Simulator> sim;
 
     explicit Fixture(QRect screen = QRect(0, 0, 1280, 800)) {
@@ -32,7 +34,7 @@ struct Fixture {
         s.modelNumber = QStringLiteral("X");
         s.screenRect = [screen] { return screen; };
         s.endProgram = [this] { ++ended; };
-        s.today = [] { return QDate(2026, 12, 20); };
+        s.clock = &clock;
         sim = std::make_unique<Simulator>(s);
         sim->start();
     }

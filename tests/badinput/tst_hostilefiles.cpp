@@ -1,13 +1,13 @@
 // Hostile files at each reader, without the program around it: what is
 // refused, what is read, and that nothing waits on a FIFO or grows with what a
 // file claims.
+#include "audio/Decoders.h"
+#include "audio/JapaneseSpeechEngine.h"
+#include "audio/Mixer.h"
 #include "base/AppError.h"
 #include "display/ChimeiStrip.h"
 #include "display/PanelPicture.h"
 #include "sound/AnnouncementList.h"
-#include "sound/Decoders.h"
-#include "sound/Mixer.h"
-#include "sound/SpeechEngine.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -196,10 +196,10 @@ void TestHostileFiles::voiceIsNeverAPath() {
     Audio::Mixer mixer;
     const QString ini = path("speech.ini");
     write(ini, "[General]\nvoice=ja+../../../../tmp/x\n");
-    JapaneseSpeechEngine engine(mixer, ini);
+    JapaneseSpeechEngine engine(mixer, nullptr, ini);
     QCOMPARE(engine.settings().voice, QStringLiteral("ja"));
     write(ini, "[General]\nvoice=ja+f3\n");
-    JapaneseSpeechEngine variant(mixer, ini);
+    JapaneseSpeechEngine variant(mixer, nullptr, ini);
     QCOMPARE(variant.settings().voice, QStringLiteral("ja+f3"));
 }
 

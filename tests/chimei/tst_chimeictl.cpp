@@ -1,4 +1,5 @@
 #include "base/ByteString.h"
+#include "base/Clock.h"
 #include "base/Colour.h"
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -47,15 +48,17 @@ std::optional<GlyphDots> expected(const QString &text, GlyphFace face = GlyphFac
 }
 
 // A clock the test moves by hand.
-struct ManualClock {
-    qint64 now = 0;
+struct ManualClock : Clock {
+    qint64 ms = 0;
+    QDateTime now() const override { return {}; }
+    qint64 steadyMs() const override { return ms; }
 };
 
 // Moves the clock on to `to` ten milliseconds at a time, bringing the scroll
 // along as the frame timer does.
 void runTo(ChimeiCtl_DX &c, ManualClock &clock, qint64 to) {
-    while (clock.now < to) {
-        clock.now = std::min(to, clock.now + 10);
+    while (clock.ms < to) {
+        clock.ms = std::min(to, clock.ms + 10);
         c.advanceScroll();
     }
 }
@@ -250,7 +253,7 @@ void TestChimeiCtl::prefixFontKeepsRasterFace() {
 void TestChimeiCtl::longNamesScroll() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.setSpeed(200);
     // Eight characters fill the strip and stand still.
     c.SetChimei(u"一二三四五六七八"_qs);
@@ -275,7 +278,7 @@ void TestChimeiCtl::longNamesScroll() {
 void TestChimeiCtl::shortNameStopsScroll() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.SetChimei(u"一二三四五六七八九十"_qs);
     QVERIFY(c.isScrolling());
     runTo(c, clock, 2000);
@@ -283,7 +286,7 @@ void TestChimeiCtl::shortNameStopsScroll() {
     c.SetChimei(u"本町"_qs);
     QVERIFY(!c.isScrolling());
     QCOMPARE(c.stripLeft(), 0.0f);
-    clock.now = 4000;
+    clock.ms = 4000;
     c.advanceScroll();
     QCOMPARE(c.stripLeft(), 0.0f);
     QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(0, -1, 432, 56));
@@ -292,7 +295,7 @@ void TestChimeiCtl::shortNameStopsScroll() {
 void TestChimeiCtl::emptyNameKeepsScroll() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.SetChimei(u"一二三四五六七八九十"_qs);
     runTo(c, clock, 1000);
     const float before = c.stripLeft();
@@ -309,7 +312,7 @@ void TestChimeiCtl::emptyNameKeepsScroll() {
 void TestChimeiCtl::speedZeroBecomesOne() {
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.setSpeed(0);
     c.SetChimei(u"本町"_qs); // a name that stands still leaves Speed alone
     QCOMPARE(c.Speed(), qint16(0));
@@ -323,20 +326,20 @@ void TestChimeiCtl::stallIsAPause() {
     // at most two frames' worth (frames are 40 ms at the longest), not 300 px.
     ManualClock clock;
     ChimeiCtl_DX c;
-    c.setClock([&clock] { return clock.now; });
+    c.setClock(&clock);
     c.setSpeed(100);
     c.SetChimei(u"一二三四五六七八九十"_qs);
     runTo(c, clock, 200);
     const float before = c.stripLeft();
     QCOMPARE(before, 432.0f - 100);
-    clock.now += 600;
+    clock.ms += 600;
     c.advanceScroll();
     const float jump = before - c.stripLeft();
     QVERIFY2(jump > 0 && jump <= 2 * 40 * 0.5f + 0.5f, qPrintable(QString::number(jump)));
     QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->x(), std::lround(c.stripLeft()));
     // Then at the usual pace: ten milliseconds move it five pixels.
     const float after = c.stripLeft();
-    runTo(c, clock, clock.now + 10);
+    runTo(c, clock, clock.ms + 10);
     QCOMPARE(after - c.stripLeft(), 5.0f);
 }
 

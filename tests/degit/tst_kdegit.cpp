@@ -56,8 +56,8 @@ bool hasColour(const QImage &img, QRgb c) {
     return false;
 }
 
-K_Degit *fareCell(QWidget *parent = nullptr) {
-    auto *d = new K_Degit(parent);
+K_Degit *fareCell(QWidget *parent = nullptr, DigitDialogService *dialog = nullptr) {
+    auto *d = new K_Degit(parent, dialog);
     d->setKeta(3);
     d->setDegitSize(2);
     d->setDegitStyle(1);
@@ -264,15 +264,14 @@ void TestKDegit::showSetDlgTakesValuesWhateverTheResult_data() {
 void TestKDegit::showSetDlgTakesValuesWhateverTheResult() {
     QFETCH(int, result);
     QWidget window;
-    K_Degit *d = fareCell(&window);
-    d->setZeroMode(3);
-    d->setValue(5);
     ScriptedDialog dlg;
     dlg.result = result;
     dlg.zeroMode = 7; // out of the setters' ranges: taken as it is
     dlg.shift = 1;
     dlg.fillZero = 2;
-    ScopedDigitDialogService scope(&dlg);
+    K_Degit *d = fareCell(&window, &dlg);
+    d->setZeroMode(3);
+    d->setValue(5);
     QCOMPARE(d->ShowSetDlg(), result);
     QCOMPARE(dlg.seenOwner, d);
     QCOMPARE(dlg.seenKeta, 3);

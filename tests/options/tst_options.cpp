@@ -4,6 +4,7 @@
 #include "../routeop/RouteFixture.h"
 
 #include "app/Simulator.h"
+#include "base/Clock.h"
 #include "console/BacklightGroup.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
@@ -58,6 +59,7 @@ struct Program {
     CountingWait wait;
     RecordingPrompts prompts;
     ScriptedPickers pickers;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     std::unique_ptr<Simulator> sim;
 
     Program() {
@@ -67,7 +69,7 @@ struct Program {
         s.modelNumber = QStringLiteral("X");
         s.screenRect = [] { return QRect(0, 0, 1280, 800); };
         s.endProgram = [] {};
-        s.today = [] { return QDate(2026, 12, 20); };
+        s.clock = &clock;
         s.sound = &sound;
         s.announcements = &announcements;
         s.lampTestWait = &wait;

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "display/PanelArt.h"
@@ -233,13 +234,12 @@ void TestBoard::dragFromTheSurfaceOnly() {
 
 void TestBoard::doubleClickCopiesDigitSettings() {
     QWidget console;
-    Form1 board;
+    ScriptedDigitDialog dialog;
+    dialog.console = &console;
+    Form1 board(&dialog);
     board.setControlPanel(&console);
     for (int k = 1; k <= 12; ++k)
         board.Degit(k)->setValue(k * 10);
-    ScriptedDigitDialog dialog;
-    dialog.console = &console;
-    ScopedDigitDialogService scope(&dialog);
     QTest::mouseDClick(board.Degit(5), Qt::LeftButton);
     QCOMPARE(dialog.calls, 1);
     QVERIFY(!dialog.consoleEnabledDuringDialog);
@@ -265,14 +265,13 @@ void TestBoard::doubleClickRefused() {
     QFETCH(bool, userSet);
     QFETCH(int, result);
     QWidget console;
-    Form1 board;
+    ScriptedDigitDialog dialog;
+    dialog.result = result;
+    Form1 board(&dialog);
     board.setControlPanel(&console);
     for (int k = 1; k <= 12; ++k)
         board.Degit(k)->setValue(k);
     board.Degit(4)->setUserSet(userSet);
-    ScriptedDigitDialog dialog;
-    dialog.result = result;
-    ScopedDigitDialogService scope(&dialog);
     QTest::mouseDClick(board.Degit(4), Qt::LeftButton);
     QCOMPARE(dialog.calls, userSet ? 1 : 0);
     QVERIFY(console.isEnabled());
@@ -291,12 +290,12 @@ void TestBoard::doubleClickRefused() {
 
 void TestBoard::clockTick() {
     Form1 board;
-    QTime now(9, 5, 30);
-    board.setClock([&now] { return now; });
+    SteppedClock clock(QDateTime(QDate(2026, 12, 20), QTime(9, 5, 30)));
+    board.setClock(&clock);
     board.Timer1_Timer();
     QCOMPARE(board.TimeDegit(0)->Value().toInt(), 9);
     QCOMPARE(board.TimeDegit(1)->Value().toInt(), 5);
-    now = QTime(23, 0, 0);
+    clock.set(QDateTime(QDate(2026, 12, 20), QTime(23, 0, 0)));
     board.Timer1()->setInterval(1);
     board.Timer1()->start();
     QTRY_COMPARE(board.TimeDegit(0)->Value().toInt(), 23);

@@ -4,6 +4,7 @@
 // the fares on the board at that moment), a lamp-test wait that only counts,
 // message boxes that record their texts, and fare files in a scratch folder.
 
+#include "base/Clock.h"
 #include "console/frmCtl.h"
 #include "model/Options.h"
 #include "reslib/Prompts.h"
@@ -100,6 +101,7 @@ struct RouteFixture {
     Options options;
     FareTable table;
     RouteState route;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     RecordingBoard board;
     RecordingSound sound;
     RecordingAnnouncements announcements;
@@ -127,7 +129,7 @@ struct RouteFixture {
         ports.announcements = &announcements;
         ports.wait = &wait;
         ports.console = console.get();
-        ports.today = [] { return QDate(2026, 12, 20); };
+        ports.clock = &clock;
         op = std::make_unique<RouteOperation>(options, table, route, ports);
         ConsoleServices services;
         services.options = &options;

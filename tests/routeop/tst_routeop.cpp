@@ -464,7 +464,7 @@ void TestRouteOp::stepBounds() {
     // The tape's steps run whether or not the buttons are usable; never past 301.
     f.route.RowCount = 0;
     for (int i = 0; i < 400; ++i)
-        f.op->step(1);
+        f.op->step(StepDirection::Forward);
     QCOMPARE(f.route.CurrentRow, qint16(301));
 }
 

@@ -245,7 +245,7 @@ void TestRouteRules::steps() {
     RouteState route;
     route.CurrentRow = static_cast<qint16>(row);
     route.RowCount = static_cast<qint16>(rowCount);
-    const std::optional<qint16> next = stepTarget(direction, route);
+    const std::optional<qint16> next = stepTarget(static_cast<StepDirection>(direction), route);
     QCOMPARE(next.has_value(), target != 0);
     if (next)
         QCOMPARE(int(*next), target);

@@ -9,6 +9,8 @@
 #include "controls/K_Degit.h"
 #include "panel/Form1.h"
 #include "panel/LampTestWaitLoop.h"
+#include "reslib/Dlg100.h"
+#include "sound/MciCommand.h"
 #include "sound/SpeechEngine.h"
 
 #include <QCloseEvent>
@@ -24,6 +26,7 @@ private slots:
     void boardThroughAResetAndTheClear();
     void tapeStepsTheDisplay();
     void lampTestWaitServesNoInput();
+    void soundsAndDialogsGoWhereTheProgramIsTold();
 };
 
 namespace {
@@ -50,9 +53,9 @@ struct Program {
     CountingWait wait;
     RecordingPrompts prompts;
     QTemporaryDir dir;
-    std::unique_ptr<Simulator> sim;
-
     QStringList spoken;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
+    std::unique_ptr<Simulator> sim;
 
     explicit Program(bool realTape = false) {
         SimulatorServices s;
@@ -60,7 +63,7 @@ struct Program {
         s.modelNumber = QStringLiteral("X");
         s.screenRect = [] { return QRect(0, 0, 1280, 800); };
         s.endProgram = [] {};
-        s.today = [] { return QDate(2026, 12, 20); };
+        s.clock = &clock;
         s.sound = &sound;
         if (realTape) {
             s.speechEngine = [this] {
@@ -228,6 +231,62 @@ void TestRouteWiring::tapeStepsTheDisplay() {
     QVERIFY(!tape->isEnabled());
     p.click("Check1");
     QVERIFY(tape->isEnabled());
+}
+
+namespace {
+struct RecordingMci : MciDevice {
+    QStringList sent;
+    int send(const QByteArray &c) override {
+        sent << QString::fromLatin1(c);
+        return 0;
+    }
+    void sleep(int) override {}
+};
+struct CountingDigitDialog : DigitDialogService {
+    int calls = 0;
+    qint32 run(QWidget *, qint16, qint16 &, qint16 &, qint16 &) override {
+        ++calls;
+        return 0;
+    }
+};
+} // namespace
+
+void TestRouteWiring::soundsAndDialogsGoWhereTheProgramIsTold() {
+    // The sound player sends to the device the program was given, naming
+    // the channels after its model number; the board's cells open the
+    // digit dialog it was given.
+    RecordingMci mci;
+    CountingDigitDialog dialog;
+    RecordingPrompts prompts;
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("key.wav"));
+    QFile f(key);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("RIFF");
+    f.close();
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
+    SimulatorServices s;
+    s.prompts = &prompts;
+    s.digitDialog = &dialog;
+    s.mci = &mci;
+    s.modelNumber = QStringLiteral("LK-400.v2");
+    s.screenRect = [] { return QRect(0, 0, 1280, 800); };
+    s.endProgram = [] {};
+    s.clock = &clock;
+    s.speechEngine = [] { return std::unique_ptr<SpeechEngine>(); };
+    Simulator sim(s);
+    sim.start();
+    QCOMPARE(mci.sent, (QStringList{"close LK-400.v2S1", "close LK-400.v2S2", "close LK-400.v2S3",
+                                    "close LK-400.v2S4"}));
+    mci.sent.clear();
+    sim.options().ResetSound = key;
+    auto *digit = sim.console()->findChild<QPushButton *>(QStringLiteral("CommandButton1_7"));
+    QVERIFY(digit);
+    QTest::mouseClick(digit, Qt::LeftButton);
+    QVERIFY2(mci.sent.contains(QStringLiteral("play LK-400.v2S1 from 0")),
+             qPrintable(mci.sent.join('|')));
+    QTest::mouseDClick(sim.panel()->Degit(3), Qt::LeftButton);
+    QCOMPARE(dialog.calls, 1);
 }
 
 void TestRouteWiring::lampTestWaitServesNoInput() {

@@ -1,6 +1,7 @@
 // The settings file on the whole program: read as the last step of start-up,
 // written after the confirmed exit question, with the damaged-file rules.
 #include "app/Simulator.h"
+#include "base/Clock.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
@@ -54,6 +55,7 @@ struct Program {
     QTemporaryDir dir;
     QString folder;
     ScriptedPrompts prompts;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     int ended = 0;
     std::unique_ptr<Simulator> sim;
 
@@ -74,7 +76,7 @@ struct Program {
         s.settingsFallbackFolder = fallbackFolder();
         s.screenRect = [] { return QRect(0, 0, 1024, 768); };
         s.endProgram = [this] { ++ended; };
-        s.today = [] { return QDate(2026, 12, 20); };
+        s.clock = &clock;
         sim = std::make_unique<Simulator>(s);
         sim->start();
     }

@@ -1,10 +1,12 @@
 #include "WavFixture.h"
 
-#include "sound/AudioOutput.h"
-#include "sound/Decoders.h"
+#include "audio/AudioOutput.h"
+#include "audio/Decoders.h"
+#include "audio/JapaneseSpeechEngine.h"
+#include "audio/MciEngine.h"
+#include "audio/MidiSource.h"
+#include "audio/Mixer.h"
 #include "sound/MciCommand.h"
-#include "sound/MciEngine.h"
-#include "sound/Mixer.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QElapsedTimer>
@@ -34,7 +36,13 @@ private slots:
     void noDeviceFailsAtOnce();
     void resamplesOtherRates();
     void midiRendersAndEnds();
+    void midiEndsWhenItStopsSounding();
+    void midiWithoutNotesEndsAtOnce();
+    void midiOpensWithoutRendering();
     void soundCardPathNeverHangs();
+    void ownSamplesNeverReachFullScale();
+    void forgedLengthAllocatesNothingBig();
+    void limiterLeavesOrdinaryLevelsAlone();
 
 private:
     // Frame `f` of the captured mix, left side.
@@ -44,6 +52,7 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<OfflineOutput> m_out;
     std::unique_ptr<Mci::Engine> m_engine;
+    std::unique_ptr<SndApi> m_api;
 };
 
 void TestMixer::initTestCase() {
@@ -54,20 +63,17 @@ void TestMixer::initTestCase() {
     QVERIFY(writeWav(m_low, kRate, kRate, [](int) { return qint16(8192); }));
     QVERIFY(writeWav(m_high, kRate, kRate, [](int) { return qint16(16384); }));
     QVERIFY(writeWav(m_short, kRate / 5, kRate, [](int) { return qint16(4096); }));
-    mdlSndAPI::setBaseName(QStringLiteral("MT-12"));
 }
 
 void TestMixer::init() {
     m_mixer = std::make_unique<Mixer>();
     m_out = std::make_unique<OfflineOutput>(*m_mixer);
     m_engine = std::make_unique<Mci::Engine>(*m_mixer, *m_out);
-    mdlSndAPI::setCommandSink([this](const QByteArray &c) { return m_engine->send(c); });
-    mdlSndAPI::setSleeper([this](int ms) { m_out->sleep(ms); });
+    m_api = std::make_unique<SndApi>(*m_engine, QStringLiteral("MT-12"));
 }
 
 void TestMixer::cleanup() {
-    mdlSndAPI::setCommandSink({});
-    mdlSndAPI::setSleeper({});
+    m_api.reset();
     m_engine.reset();
 }
 
@@ -117,9 +123,9 @@ void TestMixer::parse() {
 }
 
 void TestMixer::secondSoundOnSameChannelCutsTheFirst() {
-    mdlSndAPI::PlaySoundFile(m_low, "S1", 0, 0);
+    m_api->PlaySoundFile(m_low, "S1", false, 0);
     m_out->render(4410);
-    mdlSndAPI::PlaySoundFile(m_high, "S1", 0, 0);
+    m_api->PlaySoundFile(m_high, "S1", false, 0);
     m_out->render(4410);
     QCOMPARE(at(100), 0.25f);
     QCOMPARE(at(4410 + 100), 0.5f); // the low sound is gone, not added
@@ -127,9 +133,9 @@ void TestMixer::secondSoundOnSameChannelCutsTheFirst() {
 }
 
 void TestMixer::otherChannelOverlaps() {
-    mdlSndAPI::PlaySoundFile(m_low, "S1", 0, 0);
+    m_api->PlaySoundFile(m_low, "S1", false, 0);
     m_out->render(4410);
-    mdlSndAPI::PlaySoundFile(m_short, "S2", 0, 0);
+    m_api->PlaySoundFile(m_short, "S2", false, 0);
     m_out->render(kRate / 2);
     QCOMPARE(at(4410 + 100), 0.375f);           // both sound
     QCOMPARE(at(4410 + kRate / 5 + 10), 0.25f); // the short one has ended, S1 goes on
@@ -137,9 +143,9 @@ void TestMixer::otherChannelOverlaps() {
 }
 
 void TestMixer::missingFileLeavesChannelPlaying() {
-    mdlSndAPI::PlaySoundFile(m_low, "S3", 0, 0);
+    m_api->PlaySoundFile(m_low, "S3", false, 0);
     m_out->render(100);
-    mdlSndAPI::PlaySoundFile(m_dir.filePath("none.wav"), "S3", 0, 0);
+    m_api->PlaySoundFile(m_dir.filePath("none.wav"), "S3", false, 0);
     m_out->render(100);
     QCOMPARE(at(150), 0.25f);
 }
@@ -149,16 +155,16 @@ void TestMixer::otherEndingClosesTheChannel() {
     QVERIFY(mp3.open(QIODevice::WriteOnly));
     mp3.write("ID3");
     mp3.close();
-    mdlSndAPI::PlaySoundFile(m_low, "S3", 0, 0);
+    m_api->PlaySoundFile(m_low, "S3", false, 0);
     m_out->render(100);
-    mdlSndAPI::PlaySoundFile(mp3.fileName(), "S3", 0, 0);
+    m_api->PlaySoundFile(mp3.fileName(), "S3", false, 0);
     m_out->render(100);
     QCOMPARE(at(150), 0.0f);
     QCOMPARE(m_engine->openCount(), 0);
 }
 
 void TestMixer::syncPlayReturnsAfterTheEnd() {
-    mdlSndAPI::PlaySoundFile(m_short, "S1", 1, 100);
+    m_api->PlaySoundFile(m_short, "S1", true, 100);
     // The whole sound went by before the call returned, then the delay.
     QVERIFY(!m_mixer->anyPlaying());
     const qsizetype frames = m_out->captured().size() / 2;
@@ -167,7 +173,7 @@ void TestMixer::syncPlayReturnsAfterTheEnd() {
     QCOMPARE(at(frames - 1), 0.0f);
 
     m_out->clearCaptured();
-    mdlSndAPI::PlaySoundFile(m_short, "S1", 0, 0);
+    m_api->PlaySoundFile(m_short, "S1", false, 0);
     QVERIFY(m_out->captured().isEmpty()); // async returns at once
     QVERIFY(m_mixer->anyPlaying());
 }
@@ -184,15 +190,15 @@ void TestMixer::damagedFilesFailQuietly() {
     QCOMPARE(m_engine->send("open \"" + bad.fileName().toUtf8() + "\" type waveaudio alias A wait"),
              Mci::kErrCannotLoad);
     QVERIFY(m_engine->send("play A from 0 wait") != Mci::kOk);
-    mdlSndAPI::PlaySoundFile(bad.fileName(), "S1", 1, 0);
-    mdlSndAPI::PlaySoundFile(badMidi.fileName(), "S2", 1, 0);
+    m_api->PlaySoundFile(bad.fileName(), "S1", true, 0);
+    m_api->PlaySoundFile(badMidi.fileName(), "S2", true, 0);
     QVERIFY(!m_mixer->anyPlaying());
     QCOMPARE(m_engine->openCount(), 0);
 }
 
 void TestMixer::noDeviceFailsAtOnce() {
     m_out->setAvailable(false);
-    mdlSndAPI::PlaySoundFile(m_low, "S1", 1, 0);
+    m_api->PlaySoundFile(m_low, "S1", true, 0);
     QCOMPARE(m_engine->send("open \"" + m_low.toUtf8() + "\" type waveaudio alias A wait"),
              Mci::kErrNoDevice);
     QVERIFY(!m_mixer->anyPlaying());
@@ -236,7 +242,7 @@ void TestMixer::midiRendersAndEnds() {
     QVERIFY(tail < 0.01f);
 
     // Through the commands: a sequencer sound on its channel, ending itself.
-    mdlSndAPI::PlaySoundFile(jingle, "S2", 1, 0);
+    m_api->PlaySoundFile(jingle, "S2", true, 0);
     QVERIFY(!m_mixer->anyPlaying());
     const qsizetype played = m_out->captured().size() / 2;
     // (each render ends on its own tail, so allow a fifth of a second)
@@ -244,18 +250,215 @@ void TestMixer::midiRendersAndEnds() {
              qPrintable(QStringLiteral("%1 %2").arg(played).arg(clip->frames())));
 }
 
+namespace {
+// The peak resident memory of the process in kB, after resetting it.
+long peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+} // namespace
+
+namespace {
+// A format-0 MIDI file at 480 ticks a beat (120 a minute) with the given
+// track events (delta times included), ended by an end of track.
+QByteArray midiFile(const QByteArray &events) {
+    QByteArray track = events + QByteArray::fromHex("00ff2f00");
+    QByteArray f = QByteArray::fromHex("4d54686400000006000000010"
+                                       "1e0"); // MThd, 0, 1, 480
+    f += "MTrk";
+    char len[4];
+    qToBigEndian(quint32(track.size()), len);
+    f.append(len, 4);
+    return f + track;
+}
+} // namespace
+
+void TestMixer::midiEndsWhenItStopsSounding() {
+    if (!QFile::exists(midiSoundFont()))
+        QSKIP("the General MIDI soundfont is not installed");
+    const auto clip = renderMidiFile(QStringLiteral(MT_SOURCE_DATA "/sounds/jingle.mid"));
+    QVERIFY(clip);
+    // The last frame anyone could hear (above -60 dB) is within a tenth of a
+    // second of the end: no inaudible tail keeps a synchronous play waiting.
+    qsizetype lastHeard = 0;
+    for (qsizetype i = 0; i < clip->samples.size(); ++i)
+        if (std::abs(clip->samples[i]) > 1e-3f)
+            lastHeard = i / 2;
+    const double tail = double(clip->frames() - lastHeard) / kRate;
+    QVERIFY2(tail < 0.1, qPrintable(QStringLiteral("%1 s after the last heard sample").arg(tail)));
+    QVERIFY(lastHeard > kRate * 2); // the jingle itself is all there
+}
+
+void TestMixer::midiWithoutNotesEndsAtOnce() {
+    if (!QFile::exists(midiSoundFont()))
+        QSKIP("the General MIDI soundfont is not installed");
+    QVERIFY(waitForMidi());
+    // Ten seconds of a program change and a tempo, and no note.
+    const QString path = m_dir.filePath(QStringLiteral("quiet.mid"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(midiFile(QByteArray::fromHex("00c000"
+                                         "00ff510307a120"
+                                         "cb00b00764")));
+    f.close();
+    m_api->PlaySoundFile(path, "S2", true, 0);
+    QVERIFY(!m_mixer->anyPlaying());
+    QVERIFY2(m_out->captured().size() / 2 <= kRate / 50,
+             qPrintable(QString::number(m_out->captured().size() / 2)));
+    QCOMPARE(m_engine->openCount(), 1); // a MIDI file all the same
+}
+
+void TestMixer::midiOpensWithoutRendering() {
+    if (!QFile::exists(midiSoundFont()))
+        QSKIP("the General MIDI soundfont is not installed");
+    QVERIFY(waitForMidi());
+    // Three minutes of a held note: opening it renders nothing (the whole
+    // piece would take 63 MB), and the first period after the play command
+    // already sounds.
+    const QString path = m_dir.filePath(QStringLiteral("long.mid"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // Note on at once, note off after 360 beats (3 minutes at 120).
+    f.write(midiFile(QByteArray::fromHex("00903c64"
+                                         "8a8c00"
+                                         "803c00")));
+    f.close();
+    if (!resetPeak())
+        QSKIP("the peak memory of the process cannot be reset here");
+    const long before = peakKb();
+    QCOMPARE(m_engine->send("open \"" + path.toUtf8() + "\" type sequencer alias M wait"),
+             Mci::kOk);
+    QVERIFY2(peakKb() - before < 8 * 1024,
+             qPrintable(QStringLiteral("%1 kB").arg(peakKb() - before)));
+    QCOMPARE(m_engine->send("play M from 0"), Mci::kOk);
+    m_out->render(Audio::DeviceOutput::kPeriodFrames);
+    float peak = 0;
+    for (float v : m_out->captured())
+        peak = std::max(peak, std::abs(v));
+    QVERIFY2(peak > 1e-3f, qPrintable(QString::number(peak)));
+    QCOMPARE(m_engine->send("close M"), Mci::kOk);
+}
+
 void TestMixer::soundCardPathNeverHangs() {
     // The program's own output: with a sound card the chime plays to its end,
     // without one every command fails at once. Either way the synchronous
     // play returns with nothing left sounding.
-    mdlSndAPI::setCommandSink({});
-    mdlSndAPI::setSleeper({});
-    mdlSndAPI::PlaySoundFile(m_short, "S1", 1, 0);
-    QVERIFY(!Mci::systemMixer().isPlaying(0));
-    mdlSndAPI::PlaySoundFile(m_short, "S2", 0, 0);
-    mdlSndAPI::CloseAllSounds();
-    QCOMPARE(Mci::systemEngine().openCount(), 0);
-    QVERIFY(!Mci::systemMixer().anyPlaying());
+    SoundSystem system;
+    SndApi api(system.engine(), QStringLiteral("MT-12"));
+    api.PlaySoundFile(m_short, "S1", true, 0);
+    QVERIFY(!system.mixer().isPlaying(0));
+    api.PlaySoundFile(m_short, "S2", false, 0);
+    api.CloseAllSounds();
+    QCOMPARE(system.engine().openCount(), 0);
+    QVERIFY(!system.mixer().anyPlaying());
+}
+
+namespace {
+// Frames of the 16-bit mix with a side at full scale.
+int fullScaleFrames(Mixer &mixer, int frames) {
+    std::vector<qint16> out(size_t(frames) * kChannels);
+    mixer.render(out.data(), frames);
+    int n = 0;
+    for (int f = 0; f < frames; ++f)
+        n += std::abs(int(out[size_t(f) * 2])) >= 32767 ||
+             std::abs(int(out[size_t(f) * 2 + 1])) >= 32767;
+    return n;
+}
+} // namespace
+
+void TestMixer::ownSamplesNeverReachFullScale() {
+    // The project's chimes and key sound on all four channels at once, with
+    // an announcement on the voice slot where the voice is installed: where
+    // they meet, the mix stays below full scale.
+    const QString sounds = QStringLiteral(MT_SOURCE_DATA "/sounds/");
+    const char *files[] = {"chime1.wav", "chime2.wav", "chime3.wav", "key.wav"};
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto clip = decodeWaveFile(sounds + QLatin1String(files[slot]));
+        QVERIFY(clip);
+        m_mixer->play(slot, std::make_shared<ClipSource>(clip));
+    }
+    std::unique_ptr<JapaneseSpeechEngine> voice;
+    if (JapaneseSpeechEngine::canSpeak()) {
+        voice = std::make_unique<JapaneseSpeechEngine>(*m_mixer, nullptr,
+                                                       m_dir.filePath(QStringLiteral("v.ini")));
+        QVERIFY(voice->speak(QStringLiteral("次は、市役所前です。")));
+        voice->waitIdle();
+    }
+    QCOMPARE(fullScaleFrames(*m_mixer, kRate * 3), 0);
+    // Each chime alone keeps its level: the chimes were made well below
+    // full scale and must stay clearly audible.
+    Mixer single;
+    single.play(0, std::make_shared<ClipSource>(decodeWaveFile(sounds + "chime3.wav")));
+    std::vector<qint16> out(size_t(kRate) * kChannels);
+    single.render(out.data(), kRate);
+    int peak = 0;
+    for (qint16 v : out)
+        peak = std::max(peak, std::abs(int(v)));
+    QVERIFY2(peak > 32767 / 2, qPrintable(QString::number(peak)));
+}
+
+void TestMixer::forgedLengthAllocatesNothingBig() {
+    // 42 bytes: a FLAC stream header (named .wav; the decoder goes by the
+    // content) whose stream info claims 4 channels of 16 bits at 44.1 kHz,
+    // 158 760 000 samples (one hour), and no audio at all.
+    //   fLaC | last block, STREAMINFO, 34 bytes | block sizes 4096, 4096 |
+    //   frame sizes 0, 0 | rate 44100 (0xAC44), 4 channels (3), 16 bits (15),
+    //   total 0x0009767C40 | MD5 all zero
+    const QByteArray flac = QByteArray::fromHex("664c6143"
+                                                "80000022"
+                                                "10001000"
+                                                "000000000000"
+                                                "0ac446f009767c40"
+                                                "00000000000000000000000000000000");
+    QCOMPARE(flac.size(), 42);
+    const QString forged = m_dir.filePath(QStringLiteral("forged.wav"));
+    QFile f(forged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(flac);
+    f.close();
+    if (!resetPeak())
+        QSKIP("the peak memory of the process cannot be reset here");
+    const long before = peakKb();
+    const auto clip = decodeWaveFile(forged);
+    const long grown = peakKb() - before;
+    QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 kB").arg(grown)));
+    // What the file holds is what plays: nothing.
+    QVERIFY(!clip);
+}
+
+void TestMixer::limiterLeavesOrdinaryLevelsAlone() {
+    // Below the limiter's knee the mix is linear: twice the input gives
+    // twice the output, and silence stays silent.
+    Mixer mixer;
+    auto level = [&](qint16 value) {
+        const QString path = m_dir.filePath(QStringLiteral("lvl%1.wav").arg(value));
+        writeWav(path, 4410, kRate, [value](int) { return value; });
+        mixer.play(0, std::make_shared<ClipSource>(decodeWaveFile(path)));
+        std::vector<qint16> out(200 * kChannels);
+        mixer.render(out.data(), 200);
+        return int(out[100 * 2]);
+    };
+    const int quiet = level(4096), twice = level(8192);
+    QVERIFY(quiet > 2000);
+    QVERIFY2(std::abs(twice - 2 * quiet) <= 2,
+             qPrintable(QStringLiteral("%1 %2").arg(quiet).arg(twice)));
+    QCOMPARE(level(0), 0);
+    // A sum far beyond full scale is held below it, keeping its sign.
+    mixer.play(0, std::make_shared<ClipSource>(decodeWaveFile(m_high)));
+    mixer.play(1, std::make_shared<ClipSource>(decodeWaveFile(m_high)));
+    mixer.play(2, std::make_shared<ClipSource>(decodeWaveFile(m_high)));
+    std::vector<qint16> out(200 * kChannels);
+    mixer.render(out.data(), 200);
+    QVERIFY(out[200] > 30000 && out[200] < 32767);
 }
 
 QTEST_GUILESS_MAIN(TestMixer)

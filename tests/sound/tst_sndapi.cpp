@@ -1,8 +1,24 @@
+#include "base/ModelNumber.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// Records the command texts and the pauses instead of playing.
+struct RecordingDevice : MciDevice {
+    QStringList sent;
+    QList<QByteArray> raw;
+    QList<int> sleeps;
+    int send(const QByteArray &c) override {
+        raw << c;
+        sent << QString::fromLatin1(c); // the tests' names are ASCII but one
+        return 0;
+    }
+    void sleep(int ms) override { sleeps << ms; }
+};
+} // namespace
 
 // The player's command texts, recorded instead of played.
 class TestSndApi : public QObject {
@@ -15,11 +31,13 @@ private slots:
     void japaneseFileNameTravelsAsCp932();
     void closeAllSoundsClosesFourChannelsInOrder();
     void syncWaitsTheDelayAfterPlaying();
+    void modelNumberNamesTheChannels_data();
+    void modelNumberNamesTheChannels();
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_sent;
-    QList<int> m_sleeps;
+    RecordingDevice m_device;
+    SndApi m_api{m_device, QStringLiteral("MT-12")};
     QString path(const QString &name) const { return m_dir.filePath(name); }
 };
 
@@ -30,22 +48,15 @@ void TestSndApi::initTestCase() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    mdlSndAPI::setBaseName(QStringLiteral("MT-12"));
-    mdlSndAPI::setCommandSink([this](const QByteArray &c) {
-        m_sent << QString::fromLatin1(c); // the tests' names are ASCII but one
-        return 0;
-    });
-    mdlSndAPI::setSleeper([this](int ms) { m_sleeps << ms; });
 }
 
 void TestSndApi::cleanup() {
-    m_sent.clear();
-    m_sleeps.clear();
+    m_device = RecordingDevice{};
 }
 
 void TestSndApi::commands_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("sync");
+    QTest::addColumn<bool>("sync");
     QTest::addColumn<QStringList>("expected");
     const QString d = m_dir.path() + u'/';
     auto openWave = [&](const QString &f, const QString &alias) {
@@ -56,60 +67,92 @@ void TestSndApi::commands_data() {
                                 QStringLiteral("play MT-12S1 from 0")};
     const QString close = QStringLiteral("close MT-12S1");
 
-    QTest::newRow("wav sync") << d + "a.wav" << 1
+    QTest::newRow("wav sync") << d + "a.wav" << true
                               << (QStringList{close, openWave("a.wav", "MT-12S1")} + syncTail);
-    QTest::newRow("WAV async") << d + "b.WAV" << 0
+    QTest::newRow("WAV async") << d + "b.WAV" << false
                                << (QStringList{close, openWave("b.WAV", "MT-12S1")} + asyncTail);
-    QTest::newRow("Wav sync (any non-zero)")
-        << d + "c.Wav" << -1 << (QStringList{close, openWave("c.Wav", "MT-12S1")} + syncTail);
+    QTest::newRow("Wav sync") << d + "c.Wav" << true
+                              << (QStringList{close, openWave("c.Wav", "MT-12S1")} + syncTail);
     QTest::newRow("mid async")
-        << d + "d.mid" << 0
+        << d + "d.mid" << false
         << (QStringList{
                 close,
                 QStringLiteral("open \"%1d.mid\" type sequencer alias MT-12S1 wait").arg(d)} +
             asyncTail);
-    QTest::newRow("mp3 closes only") << d + "e.mp3" << 1 << QStringList{close};
+    QTest::newRow("mp3 closes only") << d + "e.mp3" << true << QStringList{close};
     // The ending is taken before trimming: "av" is no known kind.
-    QTest::newRow("trailing blank") << d + "f.wav " << 0 << QStringList{close};
-    QTest::newRow("missing file sends nothing") << d + "none.wav" << 1 << QStringList{};
-    QTest::newRow("empty name sends nothing") << QString() << 0 << QStringList{};
-    QTest::newRow("folder sends nothing") << m_dir.path() << 0 << QStringList{};
+    QTest::newRow("trailing blank") << d + "f.wav " << false << QStringList{close};
+    QTest::newRow("missing file sends nothing") << d + "none.wav" << true << QStringList{};
+    QTest::newRow("empty name sends nothing") << QString() << false << QStringList{};
+    QTest::newRow("folder sends nothing") << m_dir.path() << false << QStringList{};
 }
 
 void TestSndApi::commands() {
     QFETCH(QString, file);
-    QFETCH(int, sync);
+    QFETCH(bool, sync);
     QFETCH(QStringList, expected);
-    mdlSndAPI::PlaySoundFile(file, QStringLiteral("S1"), short(sync), 0);
-    QCOMPARE(m_sent, expected);
+    m_api.PlaySoundFile(file, QStringLiteral("S1"), sync, 0);
+    QCOMPARE(m_device.sent, expected);
     if (!expected.isEmpty() && expected.size() > 1)
-        QCOMPARE(m_sleeps, QList<int>{0}); // Sleep(delay) or Sleep(0), once
+        QCOMPARE(m_device.sleeps, QList<int>{0}); // Sleep(delay) or Sleep(0), once
+    else
+        QVERIFY(m_device.sleeps.isEmpty());
 }
 
 void TestSndApi::japaneseFileNameTravelsAsCp932() {
-    QByteArray raw;
-    mdlSndAPI::setCommandSink([&](const QByteArray &c) {
-        if (c.startsWith("open"))
-            raw = c;
-        return 0;
-    });
-    mdlSndAPI::PlaySoundFile(path(QStringLiteral("音.wav")), QStringLiteral("S3"), 0, 0);
+    m_api.PlaySoundFile(path(QStringLiteral("音.wav")), QStringLiteral("S3"), false, 0);
+    QCOMPARE(m_device.raw.size(), 4);
+    const QByteArray raw = m_device.raw.at(1);
+    QVERIFY(raw.startsWith("open \""));
     QVERIFY(raw.contains("\x89\xb9.wav\"")); // 音 in code page 932
     QVERIFY(raw.endsWith(" type waveaudio alias MT-12S3 wait"));
-    initTestCase();
 }
 
 void TestSndApi::closeAllSoundsClosesFourChannelsInOrder() {
-    mdlSndAPI::CloseAllSounds();
-    QCOMPARE(m_sent,
+    m_api.CloseAllSounds();
+    QCOMPARE(m_device.sent,
              (QStringList{"close MT-12S1", "close MT-12S2", "close MT-12S3", "close MT-12S4"}));
-    QCOMPARE(mdlSndAPI::SoundAlias(QStringLiteral("S4")), QStringLiteral("MT-12S4"));
+    QCOMPARE(m_api.SoundAlias(QStringLiteral("S4")), QStringLiteral("MT-12S4"));
+    // The channels are named after the model number the player was given.
+    RecordingDevice other;
+    SndApi dotted(other, QStringLiteral("LK-400.v2"));
+    dotted.CloseAllSounds();
+    QCOMPARE(other.sent.first(), QStringLiteral("close LK-400.v2S1"));
 }
 
 void TestSndApi::syncWaitsTheDelayAfterPlaying() {
-    mdlSndAPI::PlaySoundFile(path(QStringLiteral("a.wav")), QStringLiteral("S2"), 1, 250);
-    QCOMPARE(m_sent.last(), QStringLiteral("play MT-12S2 from 0 wait"));
-    QCOMPARE(m_sleeps, QList<int>{250});
+    m_api.PlaySoundFile(path(QStringLiteral("a.wav")), QStringLiteral("S2"), true, 250);
+    QCOMPARE(m_device.sent.last(), QStringLiteral("play MT-12S2 from 0 wait"));
+    QCOMPARE(m_device.sleeps, QList<int>{250});
+}
+
+void TestSndApi::modelNumberNamesTheChannels_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("plain") << "/opt/bus/MT-12"
+                           << "MT-12";
+    QTest::newRow("dot in the name") << "/opt/bus/LK-400.v2"
+                                     << "LK-400.v2";
+    QTest::newRow("two dots") << "./LK.400.v2"
+                              << "LK.400.v2";
+#ifdef Q_OS_WIN
+    QTest::newRow("exe") << "C:/bus/LK-400.EXE"
+                         << "LK-400";
+    QTest::newRow("dot before exe") << "C:/bus/LK-400.v2.exe"
+                                    << "LK-400.v2";
+#else
+    QTest::newRow("exe is part of the name here") << "/opt/bus/LK-400.exe"
+                                                  << "LK-400.exe";
+#endif
+}
+
+void TestSndApi::modelNumberNamesTheChannels() {
+    QFETCH(QString, program);
+    QFETCH(QString, model);
+    QCOMPARE(modelNumberOf(program), model);
+    RecordingDevice device;
+    SndApi api(device, modelNumberOf(program));
+    QCOMPARE(api.SoundAlias(QStringLiteral("S2")), model + QStringLiteral("S2"));
 }
 
 QTEST_GUILESS_MAIN(TestSndApi)

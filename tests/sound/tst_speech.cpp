@@ -1,8 +1,8 @@
-#include "sound/AudioOutput.h"
-#include "sound/MciEngine.h"
-#include "sound/Mixer.h"
-#include "sound/Pronunciation.h"
-#include "sound/SpeechEngine.h"
+#include "audio/AudioOutput.h"
+#include "audio/JapaneseSpeechEngine.h"
+#include "audio/MciEngine.h"
+#include "audio/Mixer.h"
+#include "audio/Pronunciation.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -81,7 +81,7 @@ void TestSpeech::numbers() {
 void TestSpeech::speechProducesPcmAndStopSilencesIt() {
     Mixer mixer;
     OfflineOutput out(mixer);
-    JapaneseSpeechEngine engine(mixer, m_dir.filePath("speech.ini"));
+    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath("speech.ini"));
     QCOMPARE(engine.status(), SpeechEngine::kIdle);
     QVERIFY(
         engine.speak(QStringLiteral("次は市役所前です。お降りの方はボタンでお知らせください。")));
@@ -124,7 +124,7 @@ void TestSpeech::speechProducesPcmAndStopSilencesIt() {
 
 void TestSpeech::emptyTextSpeaksNothing() {
     Mixer mixer;
-    JapaneseSpeechEngine engine(mixer, m_dir.filePath("speech.ini"));
+    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath("speech.ini"));
     QVERIFY(engine.speak(QString()));
     QVERIFY(!mixer.anyPlaying());
     QCOMPARE(engine.status(), SpeechEngine::kIdle);
@@ -134,22 +134,23 @@ void TestSpeech::withoutSoundCardNothingWaits() {
     // On the program's own mixer: heard through the card when there is one;
     // without one the engine declines and stays idle instead of queueing a
     // voice that nobody drains.
-    JapaneseSpeechEngine engine(Mci::systemMixer(), m_dir.filePath("speech.ini"));
-    const bool card = Mci::systemOutput().available();
+    SoundSystem system;
+    JapaneseSpeechEngine engine(system.mixer(), &system.output(), m_dir.filePath("speech.ini"));
+    const bool card = system.output().available();
     QCOMPARE(engine.speak(QStringLiteral("発車します")), card);
     if (!card) {
         QCOMPARE(engine.status(), SpeechEngine::kIdle);
-        QVERIFY(!Mci::systemMixer().isPlaying(Mixer::kSpeechSlot));
+        QVERIFY(!system.mixer().isPlaying(Mixer::kSpeechSlot));
     }
     engine.stop();
-    QVERIFY(!Mci::systemMixer().isPlaying(Mixer::kSpeechSlot));
+    QVERIFY(!system.mixer().isPlaying(Mixer::kSpeechSlot));
 }
 
 void TestSpeech::settingsAreKeptInTheEnginesOwnFile() {
     Mixer mixer;
     const QString file = m_dir.filePath("own.ini");
     {
-        JapaneseSpeechEngine engine(mixer, file);
+        JapaneseSpeechEngine engine(mixer, nullptr, file);
         const QStringList voices = engine.voices();
         QVERIFY(voices.contains(QStringLiteral("ja")));
         QVERIFY2(voices.size() > 1 && voices.last().startsWith(QLatin1String("ja+")),
@@ -161,7 +162,7 @@ void TestSpeech::settingsAreKeptInTheEnginesOwnFile() {
         v.volume = 80;
         engine.setSettings(v);
     }
-    JapaneseSpeechEngine again(mixer, file);
+    JapaneseSpeechEngine again(mixer, nullptr, file);
     const VoiceSettings v = again.settings();
     QCOMPARE(v.voice, QStringLiteral("ja+f3"));
     QCOMPARE(v.speed, 400);
@@ -179,7 +180,7 @@ void TestSpeech::unknownVoiceInTheFileStillSpeaks() {
     }
     Mixer mixer;
     OfflineOutput out(mixer);
-    JapaneseSpeechEngine engine(mixer, file);
+    JapaneseSpeechEngine engine(mixer, nullptr, file);
     QCOMPARE(engine.settings().voice, QStringLiteral("ja"));
     for (int i = 0; i < 2; ++i) {
         QVERIFY(engine.speak(QStringLiteral("発車します")));

@@ -27,6 +27,15 @@ public:
     void setSettings(const VoiceSettings &) override {}
 };
 
+// Records the sounds the tape plays, in the same log as the engine.
+struct RecordingSound : SoundPort {
+    QStringList *log;
+    explicit RecordingSound(QStringList *l) : log(l) {}
+    void PlaySoundFile(const QString &file, const QString &suffix, bool sync, int delay) override {
+        *log << QStringLiteral("play %1 %2 %3 %4").arg(file, suffix).arg(int(sync)).arg(delay);
+    }
+};
+
 QByteArray crlf(const char *text) {
     return QByteArray(text).replace("\n", "\r\n");
 }
@@ -53,8 +62,10 @@ private slots:
 
 private:
     void write(const QString &name, const QByteArray &bytes);
+    TapeServices services(const QString &osName);
     QTemporaryDir m_dir;
     QStringList m_log;
+    RecordingSound m_sound{&m_log};
     std::unique_ptr<TapeGroup> m_group;
     PreBroadcastSoundOptions m_settings;
     FakeEngine *m_engine = nullptr;
@@ -76,20 +87,24 @@ void TestTape::init() {
     m_settings.AlwaysFile = QStringLiteral("always.wav");
     m_settings.FlagFiles = {QStringLiteral("f1.wav"), QStringLiteral("f2.wav"),
                             QStringLiteral("f3.mid")};
-    m_group = std::make_unique<TapeGroup>();
-    KTape &t = m_group->tape();
-    t.setOsName([] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); });
-    t.setEngineFactory([this] {
+    m_group =
+        std::make_unique<TapeGroup>(services(QStringLiteral("Debian GNU/Linux 12 (bookworm)")));
+}
+
+TapeServices TestTape::services(const QString &osName) {
+    TapeServices s;
+    s.osName = [osName] { return osName; };
+    s.engineFactory = [this] {
         auto e = std::make_unique<FakeEngine>(&m_log);
         m_engine = e.get();
         return e;
-    });
-    t.setSoundPlayer([this](const QString &file, const QString &suffix, short sync, short delay) {
-        m_log << QStringLiteral("play %1 %2 %3 %4").arg(file, suffix).arg(sync).arg(delay);
-    });
-    t.setSettingsSource([this] { return m_settings; });
-    t.setStepper(
-        [this](int d) { m_log << (d > 0 ? QStringLiteral("forward") : QStringLiteral("back")); });
+    };
+    s.sound = &m_sound;
+    s.settings = [this] { return m_settings; };
+    s.stepFareDisplay = [this](StepDirection d) {
+        m_log << (d == StepDirection::Forward ? QStringLiteral("forward") : QStringLiteral("back"));
+    };
+    return s;
 }
 
 void TestTape::reader_data() {
@@ -241,8 +256,8 @@ void TestTape::groupStates() {
 
 void TestTape::vistaNeverSpeaks() {
     write("6tp.csv", crlf("a,0,0\n"));
-    KTape &t = m_group->tape();
-    t.setOsName([] { return QStringLiteral("Windows Vista"); });
+    TapeGroup vista(services(QStringLiteral("Windows Vista")));
+    KTape &t = vista.tape();
     t.InitSpeech();
     QVERIFY(!t.SpeechAvailable());
     QVERIFY(!t.engine());
@@ -252,9 +267,9 @@ void TestTape::vistaNeverSpeaks() {
     QVERIFY(GetOsInfo() != QLatin1String("Windows Vista"));
     QVERIFY(!GetOsInfo().isEmpty());
 
-    KTape noEngine;
-    noEngine.setOsName([] { return QStringLiteral("Linux"); });
-    noEngine.setEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+    TapeServices none = services(QStringLiteral("Linux"));
+    none.engineFactory = [] { return std::unique_ptr<SpeechEngine>(); };
+    KTape noEngine(none);
     noEngine.InitSpeech();
     QVERIFY(!noEngine.SpeechAvailable());
     QCOMPARE(noEngine.caption(), QStringLiteral("音合使用不可"));

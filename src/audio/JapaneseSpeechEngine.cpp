@@ -1,9 +1,9 @@
-#include "sound/SpeechEngine.h"
+#include "audio/JapaneseSpeechEngine.h"
 
-#include "sound/MciEngine.h"
-#include "sound/Mixer.h"
-#include "sound/PcmSource.h"
-#include "sound/Pronunciation.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
+#include "audio/PcmSource.h"
+#include "audio/Pronunciation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +76,7 @@ QString defaultSettingsFile() {
 
 struct JapaneseSpeechEngine::Worker {
     Audio::Mixer &mixer;
+    Audio::AudioOutput *output = nullptr;
     QString settingsFile;
 
     mutable std::mutex lock;
@@ -148,8 +149,10 @@ struct JapaneseSpeechEngine::Worker {
     }
 };
 
-JapaneseSpeechEngine::JapaneseSpeechEngine(Audio::Mixer &mixer, const QString &settingsFile)
+JapaneseSpeechEngine::JapaneseSpeechEngine(Audio::Mixer &mixer, Audio::AudioOutput *output,
+                                           const QString &settingsFile)
     : m(std::make_unique<Worker>(mixer)) {
+    m->output = output;
     m->settingsFile = settingsFile.isEmpty() ? defaultSettingsFile() : settingsFile;
     QSettings s(m->settingsFile, QSettings::IniFormat);
     VoiceSettings v;
@@ -181,12 +184,6 @@ bool JapaneseSpeechEngine::canSpeak() {
     return false;
 }
 
-std::unique_ptr<SpeechEngine> JapaneseSpeechEngine::create() {
-    if (!canSpeak())
-        return nullptr;
-    return std::make_unique<JapaneseSpeechEngine>(Mci::systemMixer());
-}
-
 bool JapaneseSpeechEngine::speak(const QString &text) {
     stop();
     if (text.trimmed().isEmpty())
@@ -194,7 +191,7 @@ bool JapaneseSpeechEngine::speak(const QString &text) {
     // Playing through the sound card needs it opened first; without one
     // there is nobody to hear it, and nothing is queued that would never
     // drain. Offline mixers are rendered by whoever owns them.
-    if (&m->mixer == &Mci::systemMixer() && !Mci::systemOutput().available())
+    if (m->output && !m->output->available())
         return false;
     auto source = std::make_shared<Audio::StreamSource>();
     {

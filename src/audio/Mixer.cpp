@@ -1,4 +1,4 @@
-#include "sound/Mixer.h"
+#include "audio/Mixer.h"
 
 #include <QMutexLocker>
 #include <QVarLengthArray>
@@ -65,13 +65,25 @@ void Mixer::renderFloat(float *out, int frames) {
     m_rendered.fetch_add(quint64(frames));
 }
 
+float Mixer::limit(float v) {
+    // Headroom for sounds that meet, then a soft knee: linear below it,
+    // bending towards the ceiling above it, never reaching full scale.
+    constexpr float kHeadroom = 0.75f;
+    constexpr float kKnee = 0.6f;
+    constexpr float kCeiling = 0.98f;
+    const float x = v * kHeadroom;
+    const float a = std::fabs(x);
+    if (a <= kKnee)
+        return x;
+    const float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+    return std::copysign(bent, x);
+}
+
 void Mixer::render(qint16 *out, int frames) {
     QVarLengthArray<float, 4096> mix(qsizetype(std::max(frames, 0)) * kChannels);
     renderFloat(mix.data(), frames);
-    for (qsizetype i = 0; i < mix.size(); ++i) {
-        const float v = std::clamp(mix[i], -1.0f, 1.0f);
-        out[i] = qint16(std::lround(v * 32767.0f));
-    }
+    for (qsizetype i = 0; i < mix.size(); ++i)
+        out[i] = qint16(std::lround(limit(mix[i]) * 32767.0f));
 }
 
 } // namespace Audio

@@ -1,6 +1,7 @@
-#include "sound/MciEngine.h"
+#include "audio/MciEngine.h"
 
-#include "sound/Decoders.h"
+#include "audio/Decoders.h"
+#include "audio/JapaneseSpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,13 @@ Engine::Engine(Audio::Mixer &mixer, Audio::AudioOutput &output)
 Engine::~Engine() {
     for (const Device &d : std::as_const(m_devices))
         m_mixer.stop(d.slot, d.ticket);
+}
+
+void Engine::sleep(int ms) {
+    if (ms > 0)
+        m_output.sleep(ms);
+    else
+        m_output.yield();
 }
 
 int Engine::slotOf(const QString &alias) const {
@@ -93,11 +101,20 @@ int Engine::open(const Command &c) {
     }
     if (slot < 0)
         return kErrTooManyDevices;
-    std::shared_ptr<Audio::PcmClip> clip =
-        c.type == DeviceType::WaveAudio ? Audio::decodeWaveFile(path) : Audio::renderMidiFile(path);
-    if (!clip)
-        return kErrCannotLoad;
-    m_devices.insert(key(c.alias), Device{slot, std::move(clip), 0});
+    Device device{slot, nullptr, nullptr, 0};
+    if (c.type == DeviceType::WaveAudio) {
+        device.clip = Audio::decodeWaveFile(path);
+        if (!device.clip)
+            return kErrCannotLoad;
+    } else {
+        // Only the file is read here; the soundfont loads in the background
+        // and the piece is rendered as it plays.
+        device.midi = Audio::readMidiFile(path);
+        if (!device.midi)
+            return kErrCannotLoad;
+        Audio::prepareMidi();
+    }
+    m_devices.insert(key(c.alias), device);
     return kOk;
 }
 
@@ -107,42 +124,34 @@ int Engine::play(const Command &c) {
         return kErrInvalidDevice;
     if (!m_output.available())
         return kErrNoDevice;
-    d->ticket = m_mixer.play(d->slot, std::make_shared<Audio::ClipSource>(d->clip));
+    std::shared_ptr<Audio::PcmSource> source;
+    if (d->midi)
+        source = std::make_shared<Audio::MidiSource>(d->midi);
+    else
+        source = std::make_shared<Audio::ClipSource>(d->clip);
+    d->ticket = m_mixer.play(d->slot, std::move(source));
     if (c.wait)
         m_output.waitUntilEnded(d->slot, d->ticket);
     return kOk;
 }
 
-Audio::Mixer &systemMixer() {
-    static Audio::Mixer mixer;
-    return mixer;
-}
-
-namespace {
-Audio::DeviceOutput *g_output = nullptr;
-void releaseOutput() {
-    // The sink's thread is ended while the application still exists.
-    delete g_output;
-    g_output = nullptr;
-}
-} // namespace
-
-Audio::AudioOutput &systemOutput() {
-    if (!g_output) {
-        g_output = new Audio::DeviceOutput(systemMixer());
-        if (QCoreApplication::instance())
-            qAddPostRoutine(releaseOutput);
-    }
-    return *g_output;
-}
-
-Engine &systemEngine() {
-    static Engine *engine = new Engine(systemMixer(), systemOutput());
-    return *engine;
-}
-
 } // namespace Mci
 
-int mciSendString(const QByteArray &cp932Command) {
-    return Mci::systemEngine().send(cp932Command);
+namespace Audio {
+
+SoundSystem::SoundSystem()
+    : m_output(std::make_unique<DeviceOutput>(m_mixer)),
+      m_engine(std::make_unique<Mci::Engine>(m_mixer, *m_output)) {}
+
+SoundSystem::~SoundSystem() {
+    m_engine.reset();
+    m_output.reset(); // the output's thread ends before the mixer goes
 }
+
+std::unique_ptr<SpeechEngine> SoundSystem::makeSpeechEngine() {
+    if (!JapaneseSpeechEngine::canSpeak())
+        return nullptr;
+    return std::make_unique<JapaneseSpeechEngine>(m_mixer, m_output.get());
+}
+
+} // namespace Audio

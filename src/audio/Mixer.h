@@ -5,7 +5,7 @@
 // other call comes from the GUI thread or a worker. All calls are safe to
 // make from any thread.
 
-#include "sound/PcmSource.h"
+#include "audio/PcmSource.h"
 
 #include <QMutex>
 
@@ -30,9 +30,13 @@ public:
     bool isPlaying(int slot, quint64 ticket = 0) const;
     bool anyPlaying() const;
 
-    // Mixes `frames` frames of interleaved stereo 16-bit samples.
+    // Mixes `frames` frames of interleaved stereo 16-bit samples, with
+    // headroom and a soft limiter (limit()), so sounds that meet never clip.
     void render(qint16 *out, int frames);
-    // The same in floats, before clipping (for tests and the offline path).
+    // The level of one mixed sample on its way to 16 bits: 0.75 of it up to
+    // a knee at 0.6 of full scale, then bent softly towards 0.98.
+    static float limit(float v);
+    // The same in floats, before the limiter (for tests and the offline path).
     void renderFloat(float *out, int frames);
 
     // Frames mixed so far; with the time of the last render this tells the

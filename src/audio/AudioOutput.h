@@ -1,23 +1,21 @@
 #pragma once
-// Where the mixer's sound goes. The device output pulls the mixer from a
-// QAudioSink that lives on its own thread; the offline output renders into a
-// buffer on demand, for tests and measurements. Waiting for a sound to end
+// Where the mixer's sound goes. The device output pulls the mixer on a
+// thread of its own; the offline output renders into a buffer on demand, for
+// tests and measurements. Waiting for a sound to end
 // is the output's job, because only it knows how time passes.
 
-#include "sound/Mixer.h"
+#include "audio/Mixer.h"
 
 #include <QVector>
 
 #include <memory>
-
-class QThread;
 
 namespace Audio {
 
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    // True when sound can be played; opening the device happens here, once.
+    // True when sound can be played; the device is opened here when needed.
     virtual bool available() = 0;
     // Returns when the playback `ticket` on `slot` has ended, without serving
     // user input. Gives up when the output stops pulling.
@@ -48,24 +46,32 @@ private:
     QVector<float> m_captured;
 };
 
-class DeviceOutputWorker;
-
-// The sound card, through one QAudioSink on a thread of its own. Without a
-// device, available() is false and nothing is started.
+// The sound card, through the sound server (PulseAudio or PipeWire's
+// PulseAudio service), fed by a thread of its own that pulls the mixer in
+// short periods. The device is opened on the first sound; when it is lost
+// (the server went away) or could not be opened (no server yet), the next
+// sound opens it again, so sound comes back once the server does.
 class DeviceOutput : public AudioOutput {
 public:
+    // The mixer's period: frames mixed per write to the device.
+    static constexpr int kPeriodFrames = kRate / 100;
+
     explicit DeviceOutput(Mixer &mixer);
     ~DeviceOutput() override;
+    // Opens the device when it is not running, waiting a moment at most for
+    // the answer (a server that does not answer at once is left to answer
+    // later, and this sound fails).
     bool available() override;
     void waitUntilEnded(int slot, quint64 ticket) override;
     void yield() override;
     void sleep(int ms) override;
+    // True while the device plays; times it has been opened (tests).
+    bool running() const;
+    int opens() const;
 
 private:
-    Mixer &m_mixer;
-    QThread *m_thread = nullptr;
-    DeviceOutputWorker *m_worker = nullptr;
-    int m_state = 0; // 0 untried, 1 running, -1 no device
+    struct Shared;
+    std::shared_ptr<Shared> m;
 };
 
 } // namespace Audio

@@ -1,4 +1,4 @@
-#include "sound/Pronunciation.h"
+#include "audio/Pronunciation.h"
 
 #include <QDir>
 #include <QFile>

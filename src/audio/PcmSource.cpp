@@ -1,4 +1,4 @@
-#include "sound/PcmSource.h"
+#include "audio/PcmSource.h"
 
 #include <QMutexLocker>
 

@@ -1,0 +1,67 @@
+#pragma once
+// MIDI files played as they sound: FluidSynth renders them on the audio side,
+// a period at a time, inside the mixer's pull. Opening a file only reads and
+// checks its bytes; the General MIDI soundfont is loaded on a thread of its
+// own the first time a MIDI file is opened (samples are loaded as presets
+// need them), and a MIDI that starts before it is ready waits in silence.
+
+#include "audio/PcmSource.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace Audio {
+
+// A MIDI file's bytes, checked: the header and every chunk lie within the
+// file. `hasNotes` is false when no track sounds a note.
+struct MidiFile {
+    QByteArray bytes;
+    bool hasNotes = false;
+};
+
+// The MIDI file at `path` (a regular file of at most kMaxMidiFileBytes), or
+// nullptr when it is missing, too large or no MIDI file.
+std::shared_ptr<const MidiFile> readMidiFile(const QString &path);
+// The same on bytes already read.
+std::shared_ptr<const MidiFile> parseMidiFile(const QByteArray &bytes);
+
+// Starts loading the soundfont in the background unless it is loaded.
+void prepareMidi();
+// Waits until the soundfont is loaded or has failed; true when loaded.
+bool waitForMidi(int timeoutMs = 10000);
+
+// Plays one MIDI file from its start. It ends when the piece is over and
+// nothing is heard any more (past the last tick, no voice sounding or every
+// voice below -60 dB for 50 ms), at once when it has no notes, and at
+// `maxSeconds` at the latest.
+class MidiSource : public PcmSource {
+public:
+    explicit MidiSource(std::shared_ptr<const MidiFile> file, double maxSeconds = 180.0);
+    ~MidiSource() override;
+    int mixInto(float *out, int frames) override;
+
+private:
+    bool begin();
+    std::shared_ptr<const MidiFile> m_file;
+    qsizetype m_maxFrames;
+    qsizetype m_frames = 0;
+    int m_quietFrames = 0;
+    bool m_ended = false;
+    struct Player;
+    std::unique_ptr<Player> m_player;
+};
+
+// Rendered whole, as a source would play it (waits for the soundfont), or
+// nullptr when the file or the soundfont cannot be read. For tests and
+// measurements.
+std::shared_ptr<PcmClip> renderMidiFile(const QString &path, double maxSeconds = 180.0);
+
+// The soundfont used for MIDI; the system's FluidR3 GM by default.
+QString midiSoundFont();
+void setMidiSoundFont(const QString &path);
+// True once the soundfont has been loaded (it stays loaded).
+bool midiSoundFontLoaded();
+
+} // namespace Audio

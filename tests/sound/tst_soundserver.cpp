@@ -1,0 +1,160 @@
+// The program's own output path (player, engine, mixer, device output)
+// against a real sound server that the test starts: a PulseAudio daemon with
+// a null sink, whose monitor is recorded with parec. Skipped where the
+// daemon or the recorder is not installed.
+#include "SoundServer.h"
+#include "WavFixture.h"
+
+#include "app/Simulator.h"
+#include "audio/AudioOutput.h"
+#include "audio/MciEngine.h"
+#include "audio/Mixer.h"
+#include "console/frmCtl.h"
+#include "reslib/Prompts.h"
+#include "sound/SpeechEngine.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Audio;
+
+namespace {
+
+// Frames louder than a quarter of full scale.
+int loudFrames(const QVector<qint16> &left) {
+    int n = 0;
+    for (qint16 v : left)
+        n += std::abs(int(v)) > 8192;
+    return n;
+}
+
+} // namespace
+
+class TestSoundServer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void syncSoundIsHeardAndWaitsItsLength();
+    void soundComesBackAfterTheServerRestarts();
+    void serverThatAppearsAfterStartIsUsed();
+    void keypadSoundOfTheWholeProgramIsHeard();
+
+private:
+    // Plays the tone synchronously; returns how long the call took.
+    qint64 playSync(SndApi &api, const QString &suffix);
+    QTemporaryDir m_dir;
+    QString m_tone; // 0.4 s at half scale
+    std::unique_ptr<SoundServer> m_server;
+};
+
+void TestSoundServer::initTestCase() {
+    if (!SoundServer::installed())
+        QSKIP("the sound server test needs pulseaudio and pulseaudio-utils (pactl, parec)");
+    QVERIFY(m_dir.isValid());
+    m_tone = m_dir.filePath(QStringLiteral("tone.wav"));
+    // A square wave, so every frame of it is loud.
+    QVERIFY(writeWav(m_tone, kRate * 2 / 5, kRate,
+                     [](int i) { return qint16((i / 50) % 2 ? 16384 : -16384); }));
+    m_server = std::make_unique<SoundServer>(m_dir.path());
+    QVERIFY(m_server->serveThisProcess());
+}
+
+void TestSoundServer::cleanup() {
+    m_server->stopRecording();
+    m_server->stop();
+}
+
+qint64 TestSoundServer::playSync(SndApi &api, const QString &suffix) {
+    QElapsedTimer t;
+    t.start();
+    api.PlaySoundFile(m_tone, suffix, true, 0);
+    return t.elapsed();
+}
+
+void TestSoundServer::syncSoundIsHeardAndWaitsItsLength() {
+    QVERIFY(m_server->start());
+    SoundSystem system;
+    SndApi api(system.engine(), QStringLiteral("MT-12"));
+    QVERIFY(m_server->startRecording());
+    const qint64 took = playSync(api, QStringLiteral("S1"));
+    const QVector<qint16> heard = m_server->stopRecording();
+    QVERIFY2(took >= 380, qPrintable(QString::number(took)));
+    // 0.4 s of the tone reached the server (a few periods may be cut at the
+    // recording's edges).
+    const int loud = loudFrames(heard);
+    QVERIFY2(loud > kRate * 3 / 10 && loud <= kRate / 2, qPrintable(QString::number(loud)));
+}
+
+void TestSoundServer::soundComesBackAfterTheServerRestarts() {
+    QVERIFY(m_server->start());
+    SoundSystem system;
+    SndApi api(system.engine(), QStringLiteral("MT-12"));
+    QVERIFY(m_server->startRecording());
+    playSync(api, QStringLiteral("S3"));
+    QVERIFY(loudFrames(m_server->stopRecording()) > kRate / 4);
+
+    // The server goes away: a sound now fails at once instead of waiting.
+    m_server->stop();
+    QTest::qWait(200);
+    const qint64 lost = playSync(api, QStringLiteral("S3"));
+    QVERIFY2(lost < 1000, qPrintable(QString::number(lost)));
+
+    // It comes back: the next sound opens the device again and is heard.
+    QVERIFY(m_server->start());
+    QVERIFY(m_server->startRecording());
+    const qint64 took = playSync(api, QStringLiteral("S3"));
+    const int loud = loudFrames(m_server->stopRecording());
+    QVERIFY2(loud > kRate / 4, qPrintable(QStringLiteral("%1 frames, %2 ms").arg(loud).arg(took)));
+    QVERIFY(took >= 380);
+}
+
+void TestSoundServer::serverThatAppearsAfterStartIsUsed() {
+    SoundSystem system;
+    SndApi api(system.engine(), QStringLiteral("MT-12"));
+    // No server yet: the sound fails quietly and at once.
+    const qint64 none = playSync(api, QStringLiteral("S1"));
+    QVERIFY2(none < 1000, qPrintable(QString::number(none)));
+    QVERIFY(!system.mixer().anyPlaying());
+
+    QVERIFY(m_server->start());
+    QVERIFY(m_server->startRecording());
+    playSync(api, QStringLiteral("S1"));
+    QVERIFY(loudFrames(m_server->stopRecording()) > kRate / 4);
+}
+
+void TestSoundServer::keypadSoundOfTheWholeProgramIsHeard() {
+    // The simulator with its own sound system, as the program runs: a key of
+    // the keypad plays the key sound on channel S1.
+    QVERIFY(m_server->start());
+    struct QuietPrompts : Prompts {
+        void inform(QWidget *, const QString &, const QString &, Icon) override {}
+        bool askYesNo(QWidget *, const QString &, const QString &) override { return true; }
+    } prompts;
+    SimulatorServices services;
+    services.prompts = &prompts;
+    services.modelNumber = QStringLiteral("MT-12");
+    services.screenRect = [] { return QRect(0, 0, 1280, 800); };
+    services.endProgram = [] {};
+    services.speechEngine = [] { return std::unique_ptr<SpeechEngine>(); };
+    Simulator sim(services);
+    sim.start();
+    sim.options().ResetSound = m_tone;
+    auto *key = sim.console()->findChild<QPushButton *>(QStringLiteral("CommandButton1_7"));
+    QVERIFY(key);
+    QVERIFY(m_server->startRecording());
+    QTest::mouseClick(key, Qt::LeftButton);
+    QTest::qWait(700);
+    const int loud = loudFrames(m_server->stopRecording());
+    QVERIFY2(loud > kRate * 3 / 10, qPrintable(QString::number(loud)));
+}
+
+QTEST_MAIN(TestSoundServer)
+#include "tst_soundserver.moc"
