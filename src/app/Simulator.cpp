@@ -1,5 +1,7 @@
 #include "app/Simulator.h"
 
+#include "base/Board.h"
+
 #include "audio/MciEngine.h"
 #include "base/Clock.h"
 #include "base/GivenOr.h"
@@ -114,8 +116,8 @@ TapeServices Simulator::tapeServices() {
 
 void Simulator::connectRoute() {
     // The route operation on the board's fare cells, strip and clock.
-    std::array<K_Degit *, 12> cells{};
-    for (int k = 1; k <= 12; ++k)
+    std::array<K_Degit *, Board::FareCells> cells{};
+    for (int k = 1; k <= Board::FareCells; ++k)
         cells[static_cast<size_t>(k - 1)] = m_panel->Degit(k);
     PanelBoard::Clock clock;
     clock.stop = [this] {
@@ -161,7 +163,7 @@ void Simulator::connectRoute() {
 void Simulator::start() {
     // No sound channel of an earlier run stays open; the fare cells start at 0.
     m_sndApi->CloseAllSounds();
-    for (int k = 1; k <= 12; ++k)
+    for (int k = 1; k <= Board::FareCells; ++k)
         m_panel->Degit(k)->setValue(qint16(0));
     InitPanelDefaults();
 

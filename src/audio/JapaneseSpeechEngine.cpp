@@ -87,6 +87,7 @@ struct JapaneseSpeechEngine::Worker {
         VoiceSettings settings;
         std::shared_ptr<Audio::StreamSource> source;
         quint64 generation;
+        std::shared_ptr<const QList<Reading>> readings;
     };
     std::deque<Job> jobs;
     bool busy = false;
@@ -96,7 +97,9 @@ struct JapaneseSpeechEngine::Worker {
     QString lastReading;
     quint64 ticket = 0;
     std::atomic<quint64> generation{0};
+    std::shared_ptr<const QList<Reading>> readings = std::make_shared<QList<Reading>>();
     Pronouncer pronouncer; // used on the worker thread only
+    std::shared_ptr<const QList<Reading>> appliedReadings;
     std::thread thread;
 
     explicit Worker(Audio::Mixer &m) : mixer(m) {}
@@ -122,6 +125,10 @@ struct JapaneseSpeechEngine::Worker {
 
     bool say(const Job &job) {
         const bool haveDictionary = pronouncer.load();
+        if (job.readings != appliedReadings) {
+            pronouncer.setReadings(*job.readings);
+            appliedReadings = job.readings;
+        }
         const QString kana = pronouncer.toKana(job.text);
         {
             std::lock_guard<std::mutex> l(lock);
@@ -200,10 +207,16 @@ bool JapaneseSpeechEngine::speak(const QString &text) {
         // The error status tells of the announcement that failed; a new one
         // starts afresh, or one fault would cut off every later announcement.
         m->failed = false;
-        m->jobs.push_back({text, m->current, source, m->generation.load()});
+        m->jobs.push_back({text, m->current, source, m->generation.load(), m->readings});
     }
     m->wake.notify_all();
     return true;
+}
+
+void JapaneseSpeechEngine::setReadingsFile(const QString &path) {
+    auto table = std::make_shared<const QList<Reading>>(readReadingsFile(path));
+    std::lock_guard<std::mutex> l(m->lock);
+    m->readings = std::move(table);
 }
 
 void JapaneseSpeechEngine::stop() {

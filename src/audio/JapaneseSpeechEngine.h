@@ -31,6 +31,7 @@ public:
     QStringList voices() const override;
     VoiceSettings settings() const override;
     void setSettings(const VoiceSettings &settings) override;
+    void setReadingsFile(const QString &path) override;
 
     // Blocks until the worker has nothing left to prepare (tests, bench).
     void waitIdle(int timeoutMs = 10000) const;

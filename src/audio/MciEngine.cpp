@@ -2,6 +2,7 @@
 
 #include "audio/Decoders.h"
 #include "audio/JapaneseSpeechEngine.h"
+#include "base/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,12 +15,6 @@ QString key(const QString &alias) {
     return alias.toUpper();
 }
 
-QString nativePath(QString file) {
-#ifndef Q_OS_WIN
-    file.replace(u'\\', u'/');
-#endif
-    return file;
-}
 } // namespace
 
 Engine::Engine(Audio::Mixer &mixer, Audio::AudioOutput &output)
@@ -87,7 +82,7 @@ int Engine::open(const Command &c) {
         return kErrInvalidDevice;
     if (!m_output.available())
         return kErrNoDevice;
-    const QString path = nativePath(c.file);
+    const QString path = Paths::localPath(c.file);
     if (!QFileInfo(path).isFile())
         return kErrFileNotFound;
     // Channels are the mixer's first four slots; take the lowest free one.

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <mecab.h>
 
@@ -66,7 +69,51 @@ QString spellNumbers(const QString &text) {
     return out;
 }
 
+// 1,000 and 12,345,678 are numbers: the separators go before reading.
+QString dropThousandsSeparators(const QString &text) {
+    static const QRegularExpression grouped(
+        QStringLiteral("(?<![0-9,])[0-9]{1,3}(?:,[0-9]{3})+(?![0-9])"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = grouped.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        out += m.captured().remove(u',');
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+// Words of bus announcements the dictionary reads otherwise (お降り is
+// not rain here). The user's table comes before these.
+const Reading kBuiltInReadings[] = {{QStringLiteral("お降り"), QStringLiteral("オオリ")}};
+
+// A readings file is a short list; anything larger is not one.
+constexpr qint64 kReadingsFileCap = 1 << 20;
+
 } // namespace
+
+QList<Reading> readReadingsFile(const QString &path) {
+    QList<Reading> out;
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > kReadingsFileCap ||
+        !f.open(QIODevice::ReadOnly))
+        return out;
+    const QString text = QString::fromUtf8(f.read(kReadingsFileCap));
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\u3000]+"));
+    for (QString line : text.split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u'\uFEFF'))
+            line.remove(0, 1);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList parts = line.split(blanks, Qt::SkipEmptyParts);
+        if (parts.size() < 2)
+            continue;
+        out.append({parts[0], parts.mid(1).join(QString())});
+    }
+    return out;
+}
 
 QString numberToKana(const QString &digits) {
     QString d = digits;
@@ -97,7 +144,9 @@ QString numberToKana(const QString &digits) {
     return out;
 }
 
-Pronouncer::Pronouncer() = default;
+Pronouncer::Pronouncer() {
+    setReadings({});
+}
 
 Pronouncer::~Pronouncer() {
     if (m_tagger)
@@ -128,12 +177,49 @@ bool Pronouncer::load() {
     return m_tagger != nullptr;
 }
 
+void Pronouncer::setReadings(const QList<Reading> &readings) {
+    m_readings.clear();
+    for (const Reading &r : readings) {
+        const QString word = r.first.normalized(QString::NormalizationForm_KC);
+        if (!word.isEmpty() && !r.second.isEmpty())
+            m_readings.append({word, r.second});
+    }
+    for (const Reading &r : kBuiltInReadings)
+        m_readings.append(r);
+    // Longest first, so that a longer word wins over a word inside it.
+    std::stable_sort(m_readings.begin(), m_readings.end(), [](const Reading &a, const Reading &b) {
+        return a.first.size() > b.first.size();
+    });
+}
+
 QString Pronouncer::toKana(const QString &text) {
     const QString norm = text.normalized(QString::NormalizationForm_KC);
+    QString out, pending;
+    for (qsizetype i = 0; i < norm.size();) {
+        const auto hit =
+            std::find_if(m_readings.cbegin(), m_readings.cend(), [&](const Reading &r) {
+                return QStringView(norm).mid(i).startsWith(r.first);
+            });
+        if (hit == m_readings.cend()) {
+            pending += norm[i++];
+            continue;
+        }
+        out += dictionaryKana(pending) + hit->second;
+        pending.clear();
+        i += hit->first.size();
+    }
+    return out + dictionaryKana(pending);
+}
+
+QString Pronouncer::dictionaryKana(const QString &norm) {
+    if (norm.isEmpty())
+        return {};
+    const QString plain = dropThousandsSeparators(norm);
     if (!load())
-        return spellNumbers(norm);
-    const QByteArray utf8 = norm.toUtf8();
+        return spellNumbers(plain);
+    const QByteArray utf8 = plain.toUtf8();
     QString out;
+    QString previous;
     const mecab_node_t *node =
         mecab_sparse_tonode2(m_tagger, utf8.constData(), size_t(utf8.size()));
     for (; node; node = node->next) {
@@ -146,11 +232,15 @@ QString Pronouncer::toKana(const QString &text) {
                                      node->rlength - node->length);
         const QStringList f = QString::fromUtf8(node->feature).split(u',');
         // Feature 8 is the pronunciation; unknown words and symbols keep
-        // what was written.
-        if (f.size() > 8 && f[8] != u"*" && !f[0].startsWith(u"記号"))
+        // what was written. 方 after の is a person (お降りの方), not a
+        // direction: the dictionary reads it ホー.
+        if (surface == u"方" && previous == u"の" && f.value(0) == u"名詞")
+            out += u"カタ";
+        else if (f.size() > 8 && f[8] != u"*" && !f[0].startsWith(u"記号"))
             out += f[8];
         else
             out += spellNumbers(surface);
+        previous = surface;
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "base/AppError.h"
 
+#include <new>
+
 #include <utility>
 
 namespace {
@@ -45,4 +47,16 @@ QString AppError::describe(int number) {
             return QString::fromUtf16(e.text);
     }
     return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+}
+
+AppError AppError::current() noexcept {
+    try {
+        throw;
+    } catch (const AppError &e) {
+        return e;
+    } catch (const std::bad_alloc &) {
+        return AppError(ErrNo::OutOfMemory);
+    } catch (...) {
+        return AppError(ErrNo::InternalError);
+    }
 }

@@ -43,6 +43,10 @@ public:
     // for numbers without one.
     static QString describe(int number);
 
+    // The error a handler caught, for use inside a catch block: an AppError as
+    // it is, running out of memory as error 7, anything else as error 51.
+    static AppError current() noexcept;
+
 private:
     int m_number;
     QString m_description;

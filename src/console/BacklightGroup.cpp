@@ -10,8 +10,6 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
-#include <new>
-
 BacklightGroup::BacklightGroup(QWidget *parent)
     : QGroupBox(QStringLiteral("バックライト"), parent) {
     setObjectName(QStringLiteral("grpBacklight"));
@@ -81,12 +79,8 @@ void BacklightGroup::Option4_Click(qint16 state) {
         } else {
             m_panel->setPicture(m_panel->imgRes(state));
         }
-    } catch (const AppError &e) {
-        failure = e.number();
-    } catch (const std::bad_alloc &) {
-        failure = ErrNo::OutOfMemory;
-    } catch (const std::exception &) {
-        failure = ErrNo::InternalError;
+    } catch (...) {
+        failure = AppError::current().number();
     }
     if (failure != 0)
         prompts.inform(this, QStringLiteral("エラー"), backlightErrorText(failure),

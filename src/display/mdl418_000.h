@@ -2,6 +2,7 @@
 // The main module: the numbering of the twelve ticket-number labels above the
 // fare cells.
 
+#include "base/Board.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -10,7 +11,7 @@
 
 // What the labels are to show for one numbering style.
 struct SeirikenNumbering {
-    static constexpr int LabelCount = 12;
+    static constexpr int LabelCount = Board::FareCells;
     // The face of label 1.
     QString label1Font;
     // Texts of labels 1..12 (index 0 is label 1); no value leaves a label as it is.

@@ -3,6 +3,7 @@
 // shows the panel picture, the twelve fare cells with their ticket-number
 // labels, the stop-name strip and the (hidden) clock.
 
+#include "base/Board.h"
 #include "base/Colour.h"
 #include "display/PanelPicture.h"
 #include "display/PanelWindowPosition.h"
@@ -29,7 +30,7 @@ class Form1 : public QWidget, public SeirikenLabelSink {
 public:
     static constexpr int ClientWidth = 529;
     static constexpr int ClientHeight = 282;
-    static constexpr int FareCells = 12;
+    static constexpr int FareCells = Board::FareCells;
     // Where no picture covers the window.
     static QColor backgroundColour() { return QColor(240, 240, 240); }
 

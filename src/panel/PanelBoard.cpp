@@ -3,11 +3,12 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 
-PanelBoard::PanelBoard(std::array<K_Degit *, 12> cells, ChimeiCtl_DX *strip, Clock clock)
+PanelBoard::PanelBoard(std::array<K_Degit *, Board::FareCells> cells, ChimeiCtl_DX *strip,
+                       Clock clock)
     : m_cells(cells), m_strip(strip), m_clock(std::move(clock)) {}
 
 K_Degit *PanelBoard::cell(int k) const {
-    if (k < 1 || k > 12)
+    if (k < 1 || k > Board::FareCells)
         return nullptr;
     return m_cells.at(static_cast<size_t>(k - 1));
 }

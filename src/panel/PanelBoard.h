@@ -3,6 +3,7 @@
 // fare cells K_Degit, the stop-name strip ChimeiCtl_DX and the clock of the
 // board window.
 
+#include "base/Board.h"
 #include "route/RoutePorts.h"
 
 #include <array>
@@ -18,7 +19,8 @@ public:
         std::function<void()> resume; // timer on when the clock is shown
     };
 
-    PanelBoard(std::array<K_Degit *, 12> cells, ChimeiCtl_DX *strip, Clock clock = {});
+    PanelBoard(std::array<K_Degit *, Board::FareCells> cells, ChimeiCtl_DX *strip,
+               Clock clock = {});
 
     void setCellValue(int cell, const QVariant &value) override;
     void resetCell(int cell, bool lit) override;
@@ -31,7 +33,7 @@ public:
 private:
     K_Degit *cell(int k) const;
 
-    std::array<K_Degit *, 12> m_cells;
+    std::array<K_Degit *, Board::FareCells> m_cells;
     ChimeiCtl_DX *m_strip;
     Clock m_clock;
 };

@@ -2,8 +2,6 @@
 #include "base/AppError.h"
 #include "reslib/Prompts.h"
 
-#include <new>
-
 void SeirikenNumSet(SeirikenLabelSink &labels, qint16 style, qint16 zeroPad, Prompts &prompts,
                     QWidget *owner) {
     int number = 0;
@@ -17,15 +15,10 @@ void SeirikenNumSet(SeirikenLabelSink &labels, qint16 style, qint16 zeroPad, Pro
                 labels.setSeirikenText(k, *text);
         }
         return;
-    } catch (const AppError &e) {
+    } catch (...) {
+        const AppError e = AppError::current();
         number = e.number();
         description = e.description();
-    } catch (const std::bad_alloc &) {
-        number = ErrNo::OutOfMemory;
-        description = AppError::describe(number);
-    } catch (const std::exception &) {
-        number = ErrNo::InternalError;
-        description = AppError::describe(number);
     }
     prompts.inform(owner, QStringLiteral("エラー！"), seirikenErrorText(number, description),
                    Prompts::Icon::Critical);

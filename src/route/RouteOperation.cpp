@@ -18,12 +18,10 @@ void RouteOperation::play(const QString &file, const QString &suffix, bool sync)
 void RouteOperation::reset(const QString &routeText, const QString &sectionText) {
     try {
         runReset(routeText, sectionText);
-    } catch (const AppError &e) {
+    } catch (...) {
+        const AppError e = AppError::current();
         if (m_ports.console)
             m_ports.console->report(RouteRules::resetErrorMessage(e.number(), e.description()));
-    } catch (const std::exception &) {
-        if (m_ports.console)
-            m_ports.console->report(AppError::describe(ErrNo::InternalError));
     }
 }
 

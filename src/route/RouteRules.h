@@ -4,6 +4,7 @@
 // which values an update writes into which cell, which sound a step plays and
 // where a step goes.
 
+#include "base/Board.h"
 #include "model/Options.h"
 #include "route/RouteState.h"
 #include "sound/SoundPort.h"
@@ -17,7 +18,7 @@
 
 namespace RouteRules {
 
-constexpr int CellCount = 12;
+constexpr int CellCount = Board::FareCells;
 constexpr int MaxRouteDigits = 5;
 constexpr int MaxSectionDigits = 3;
 constexpr qint16 MaxSection = 300;

@@ -188,6 +188,13 @@ QString announcementListPath(const QString &folder, const QString &route) {
     return {};
 }
 
+QString readingsFilePath(const QString &folder) {
+    // The folder exactly as a list in it is found.
+    const QFileInfo list(
+        Paths::routeFilePath(folder, QStringLiteral("1"), QStringLiteral("tp.csv")));
+    return QDir::toNativeSeparators(list.dir().filePath(QStringLiteral("readings.txt")));
+}
+
 ListLoad loadAnnouncementListFile(const QString &folder, const QString &route,
                                   AnnouncementList &list) {
     const QString path = announcementListPath(folder, route);

@@ -60,6 +60,10 @@ ListLoad readAnnouncementList(const QByteArray &bytes, AnnouncementList &list);
 // neither exists.
 QString announcementListPath(const QString &folder, const QString &route);
 
+// The readings table of the announcements in `folder`, beside the lists:
+// "readings.txt" (UTF-8, one "word reading" a line).
+QString readingsFilePath(const QString &folder);
+
 // The largest list file read; a list is a few kilobytes.
 constexpr qint64 kAnnouncementListCap = 16 * 1024 * 1024;
 

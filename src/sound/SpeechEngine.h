@@ -35,4 +35,8 @@ public:
     virtual VoiceSettings settings() const = 0;
     // Takes effect from the next announcement and is kept for next time.
     virtual void setSettings(const VoiceSettings &settings) = 0;
+    // The readings table of the announcements (words and how to read them),
+    // read from `path` now and used from the next announcement; no file, no
+    // table. An engine that reads by other means may ignore it.
+    virtual void setReadingsFile(const QString &path) { (void)path; }
 };

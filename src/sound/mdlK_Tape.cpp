@@ -56,6 +56,9 @@ void KTape::LoadAnnouncementList(const QString &folder, const QString &route) {
     if (isVista())
         return;
     const ListLoad result = loadAnnouncementListFile(folder, route, m_list);
+    // The readings of the words of the lists live beside them.
+    if (m_engine)
+        m_engine->setReadingsFile(readingsFilePath(folder));
     if (result == ListLoad::Loaded) {
         if (m_speechAvailable) {
             m_groupEnabled = true;

@@ -1,16 +1,13 @@
 #include "sound/mdlSndAPI.h"
 
 #include "base/ByteString.h"
+#include "base/Paths.h"
 
 #include <QFileInfo>
 
 namespace {
 bool fileExists(const QString &file) {
-    QString path = file;
-#ifndef Q_OS_WIN
-    path.replace(u'\\', u'/');
-#endif
-    return QFileInfo(path).isFile();
+    return QFileInfo(Paths::localPath(file)).isFile();
 }
 } // namespace
 

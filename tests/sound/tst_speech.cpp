@@ -3,6 +3,7 @@
 #include "audio/MciEngine.h"
 #include "audio/Mixer.h"
 #include "audio/Pronunciation.h"
+#include "sound/AnnouncementList.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -21,6 +22,11 @@ private slots:
     void reading();
     void numbers_data();
     void numbers();
+    void busAnnouncements_data();
+    void busAnnouncements();
+    void everySampleRowIsReadRight();
+    void readingsTableComesFirst();
+    void engineReadsTheTableBesideTheLists();
     void speechProducesPcmAndStopSilencesIt();
     void emptyTextSpeaksNothing();
     void withoutSoundCardNothingWaits();
@@ -76,6 +82,110 @@ void TestSpeech::numbers() {
     QFETCH(QString, digits);
     QFETCH(QString, kana);
     QCOMPARE(numberToKana(digits), kana);
+}
+
+void TestSpeech::busAnnouncements_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kana");
+    QTest::newRow("person alighting")
+        << QStringLiteral("お降りの方は") << QStringLiteral("オオリノカタワ");
+    QTest::newRow("person holding a ticket")
+        << QStringLiteral("整理券をお持ちの方は") << QStringLiteral("セイリケンヲオモチノカタワ");
+    QTest::newRow("direction stays ho")
+        << QStringLiteral("この方が早い") << QStringLiteral("コノホーガハヤイ");
+    QTest::newRow("thousands separator")
+        << QStringLiteral("1,000円です") << QStringLiteral("センエンデス");
+    QTest::newRow("two separators")
+        << QStringLiteral("1,234,567円")
+        << QStringLiteral("ヒャクニジュウサンマンヨンセンゴヒャクロクジュウナナエン");
+    QTest::newRow("full-width separator")
+        << QStringLiteral("２，５００円") << QStringLiteral("ニセンゴヒャクエン");
+    QTest::newRow("a list is not a number")
+        << QStringLiteral("1,2番") << QStringLiteral("イチ,ニバン");
+}
+
+void TestSpeech::busAnnouncements() {
+    QFETCH(QString, text);
+    QFETCH(QString, kana);
+    Pronouncer p;
+    QVERIFY(p.load());
+    QCOMPARE(p.toKana(text), kana);
+}
+
+void TestSpeech::everySampleRowIsReadRight() {
+    // Every row of the sample lists, as the voice is given it (with the
+    // readings table shipped beside them).
+    const auto n = [](int v) { return numberToKana(QString::number(v)); };
+    const QString stop = QStringLiteral("ツギワ、%1バンメノテイリュージョデス。");
+    const QString fare =
+        QStringLiteral("セイリケンヲオモチノカタワ、ウンチンヒョーデオタシカメクダサイ。");
+    const QString alight = QStringLiteral("オオリノカタワ、オチカクノボタンデオシラセクダサイ。");
+    Pronouncer p;
+    QVERIFY(p.load());
+    p.setReadings(readReadingsFile(QStringLiteral(MT_SOURCE_DATA "/readings.txt")));
+    for (int route : {1, 2}) {
+        AnnouncementList list;
+        QCOMPARE(
+            loadAnnouncementListFile(QStringLiteral(MT_SOURCE_DATA), QString::number(route), list),
+            ListLoad::Loaded);
+        QCOMPARE(list.rowCount, 27);
+        QStringList want{
+            QStringLiteral("ゴジョーシャアリガトーゴザイマス。コノバスワ%1ケイトーデス。")
+                .arg(n(route)),
+            QStringLiteral("ハッシャシマス。ゴチューイクダサイ。")};
+        for (int s = 2; s <= 24; ++s)
+            want << stop.arg(n(s)) + (s % 3 == 0 ? (s % 6 == 0 ? alight : fare) : QString());
+        want << QStringLiteral(
+                    "ツギワ、シューテンデス。オワスレモノノナイヨー、ゴチューイクダサイ。")
+             << QStringLiteral("ホンジツモゴリヨーイタダキ、アリガトーゴザイマシタ。");
+        for (int r = 1; r <= list.rowCount; ++r)
+            QCOMPARE(p.toKana(list.row(r).Text), want[r - 1]);
+    }
+}
+
+void TestSpeech::readingsTableComesFirst() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("readings.txt");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF# comment\n"
+                "\n"
+                "上町\tカミマチ\n"
+                "上町前 カミマチマエ\r\n"
+                "ＡＢＣ　エービーシー\n"
+                "読みのない行\n");
+    }
+    const QList<Reading> table = readReadingsFile(file);
+    QCOMPARE(table.size(), 3);
+    Pronouncer p;
+    QVERIFY(p.load());
+    QCOMPARE(p.toKana(QStringLiteral("次は上町です")), QStringLiteral("ツギワウエマチデス"));
+    p.setReadings(table);
+    QCOMPARE(p.toKana(QStringLiteral("次は上町です")), QStringLiteral("ツギワカミマチデス"));
+    // The longest word wins; the word is matched as normalised text.
+    QCOMPARE(p.toKana(QStringLiteral("上町前、ABC")), QStringLiteral("カミマチマエ、エービーシー"));
+    QVERIFY(readReadingsFile(dir.filePath("none.txt")).isEmpty());
+}
+
+void TestSpeech::engineReadsTheTableBesideTheLists() {
+    QTemporaryDir dir;
+    {
+        QFile f(readingsFilePath(dir.path()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("発車 ハッシャー\n");
+    }
+    QCOMPARE(QFileInfo(readingsFilePath(dir.path())).fileName(), QStringLiteral("readings.txt"));
+    Mixer mixer;
+    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath("speech.ini"));
+    engine.setReadingsFile(readingsFilePath(dir.path()));
+    QVERIFY(engine.speak(QStringLiteral("発車します")));
+    engine.waitIdle();
+    QCOMPARE(engine.lastReading(), QStringLiteral("ハッシャーシマス"));
+    engine.setReadingsFile(dir.filePath("gone.txt"));
+    QVERIFY(engine.speak(QStringLiteral("発車します")));
+    engine.waitIdle();
+    QCOMPARE(engine.lastReading(), QStringLiteral("ハッシャシマス"));
 }
 
 void TestSpeech::speechProducesPcmAndStopSilencesIt() {

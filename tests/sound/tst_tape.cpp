@@ -4,6 +4,7 @@
 #include "sound/mdlK_Tape.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,8 @@ public:
     QStringList voices() const override { return {QStringLiteral("ja")}; }
     VoiceSettings settings() const override { return {}; }
     void setSettings(const VoiceSettings &) override {}
+    void setReadingsFile(const QString &path) override { readings = path; }
+    QString readings;
 };
 
 // Records the sounds the tape plays, in the same log as the engine.
@@ -52,6 +55,7 @@ private slots:
     void tenLinesThenFour();
     void missingFileKeepsTheOldList();
     void fileNameIgnoresCase();
+    void readingsComeFromTheListsFolder();
     void groupStates();
     void vistaNeverSpeaks();
     void forwardAndBack();
@@ -197,6 +201,20 @@ void TestTape::fileNameIgnoresCase() {
     QCOMPARE(list.row(1).Text, QStringLiteral("upper"));
     QCOMPARE(loadAnnouncementListFile(m_dir.path(), "13", list), ListLoad::Loaded);
     QCOMPARE(list.row(1).Text, QStringLiteral("exact")); // the exact name comes first
+}
+
+void TestTape::readingsComeFromTheListsFolder() {
+    // Each reset hands the engine the readings table beside the lists, even
+    // when the route has no list of its own.
+    KTape tape(services(QStringLiteral("Debian GNU/Linux 12 (bookworm)")));
+    tape.InitSpeech();
+    QVERIFY(m_engine);
+    tape.LoadAnnouncementList(m_dir.path(), QStringLiteral("77"));
+    QCOMPARE(QFileInfo(m_engine->readings).absoluteFilePath(),
+             QFileInfo(m_dir.filePath("readings.txt")).absoluteFilePath());
+    tape.LoadAnnouncementList(QString(), QStringLiteral("77"));
+    QCOMPARE(QFileInfo(m_engine->readings).absoluteFilePath(),
+             QFileInfo(QStringLiteral("readings.txt")).absoluteFilePath());
 }
 
 void TestTape::groupStates() {
