@@ -35,13 +35,12 @@ void mdlIniIoEx::LoadSettings() {
         WindowInfo::SetFormInfo(*m_services.panel, file.panelWindow, screens);
         if (m_services.setProp)
             m_services.setProp();
-    } catch (const AppError &e) {
+    } catch (...) {
         // A missing file or an unusable name: the defaults stay, silently.
+        const AppError e = AppError::current();
         if (e.number() == ErrNo::FileNotFound || e.number() == ErrNo::BadFileNameOrNumber)
             return;
         report(e.number(), e.description());
-    } catch (const std::exception &) {
-        report(ErrNo::InternalError, AppError::describe(ErrNo::InternalError));
     }
 }
 
@@ -105,9 +104,8 @@ void mdlIniIoEx::SaveSettings() {
         file.controlPanel = WindowInfo::GetCtrlDataInfo(*m_services.console);
         file.panelWindow = WindowInfo::GetFormInfo(*m_services.panel);
         SettingsStore::save(SettingsStore::savePath(m_services.location), file);
-    } catch (const AppError &e) {
+    } catch (...) {
+        const AppError e = AppError::current();
         report(e.number(), e.description());
-    } catch (const std::exception &) {
-        report(ErrNo::InternalError, AppError::describe(ErrNo::InternalError));
     }
 }

@@ -1,6 +1,7 @@
 #include "settings/OptionInfo.h"
 
 #include "base/AppError.h"
+#include "base/Board.h"
 
 namespace OptionInfo {
 
@@ -38,7 +39,7 @@ template <typename T> void button(RadioState state, T &choice, T value) {
         choice = value;
 }
 
-constexpr int FareCells = 12;
+constexpr int FareCells = Board::FareCells;
 constexpr int FareColumns = 150;
 
 } // namespace

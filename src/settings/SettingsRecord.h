@@ -4,6 +4,7 @@
 // records (GetOptionInfo / SetOptionInfo and their twins), the codec turns
 // them into bytes.
 
+#include "base/Board.h"
 #include "base/Colour.h"
 #include "display/PanelWindowPosition.h"
 
@@ -109,7 +110,7 @@ struct DigitCellSetting {
 
 // The whole file.
 struct SettingsFile {
-    static constexpr int CellCount = 12;
+    static constexpr int CellCount = Board::FareCells;
 
     OptionRecord options;
     std::array<Colour, 17> customColours{};
