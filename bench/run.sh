@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
-# Runs every benchmark of a build and prints the figures.
+# Runs every benchmark of a build and prints the figures. Everything runs on a
+# virtual X server of its own, in real windows, as the program runs for a user.
 # Usage: bench/run.sh BUILD_DIR
+#   ROUNDS=n             start-up rounds (15)
+#   MT_SCROLL_SECONDS=n  seconds of scrolling per speed (8)
+#   COLD_RUNS=n          fresh processes for the cold SetChimei (15)
 set -euo pipefail
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-for script in "$here"/*/run.sh; do
-    [ -x "$script" ] && "$script" "$build"
-done
+
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n1 "$tmp/display")
+export XVFB_PID=$xvfb
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$tmp/xdg"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$here/startup/run.sh" "$build"
+echo
+"$build/bench/chimei_scroll"
+echo
+runs=${COLD_RUNS:-15}
+for ((i = 0; i < runs; i++)); do "$build/bench/chimei_cold"; done >"$tmp/cold"
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+first=$(cut -d' ' -f1 "$tmp/cold" | median)
+second=$(cut -d' ' -f2 "$tmp/cold" | median)
+third=$(cut -d' ' -f3 "$tmp/cold" | median)
+early=$(for ((i = 0; i < runs; i++)); do MT_COLD_AT=150 "$build/bench/chimei_cold"; done | cut -d' ' -f1 | median)
+echo "== SetChimei of 20 characters never drawn before, fresh process (median of $runs)"
+awk -v a="$first" -v b="$second" -v c="$third" -v e="$early" 'BEGIN {
+    printf "first, 150 ms after start       %6.2f ms\n", e / 1000
+    printf "first, 1 s after start          %6.2f ms\n", a / 1000
+    printf "a second name                   %6.2f ms\n", b / 1000
+    printf "a name prepared as a reset does %6.2f ms\n", c / 1000 }'
 for exe in "$build"/bench/bench_*; do
     [ -x "$exe" ] || continue
+    echo
     echo "== $(basename "$exe")"
     "$exe" --benchmark_min_time=0.2
 done

@@ -1,23 +1,82 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the simulator beside a bare Qt window,
-# under a virtual X server, median of several runs.
+# Start-up of the shipped program beside its floors, in interleaved rounds on
+# the X server named by DISPLAY (bench/run.sh starts one). Each round runs
+# the simulator, floor (b) (a bare Qt window with one line of Japanese text in
+# a CJK face) and floor (a) (a bare Qt window), in an order that rotates from
+# round to round; each figure is taken from outside, from exec to the first
+# pixels of every window, with the peak resident memory at that moment.
+# Floor (b) + sound is floor (b) with the sound stack's libraries linked in,
+# as the simulator links them. BEFORE=<another build's MT-12> adds that
+# program to every round, for a cut measured before and after in one run.
 set -euo pipefail
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
 dir="$build/bench/startup"
-runs=${RUNS:-7}
+rounds=${ROUNDS:-15}
+export QT_QPA_PLATFORM=xcb
 
-measure() {
-    local exe=$1 i
-    for ((i = 0; i < runs; i++)); do
-        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" "$exe"
-    done | sort -n | awk '{ms[NR]=$1; kb[NR]=$2} END {m=int((NR+1)/2); print ms[m], kb[m]}'
+# The program from a folder of its own, so that no settings file of earlier
+# runs is read: it starts as on a first run.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/MT-12" "$work/MT-12"
+programs="sim b bs a"
+if [ -n "${BEFORE:-}" ]; then
+    mkdir "$work/before"
+    cp "$BEFORE" "$work/before/MT-12"
+    programs="$programs old"
+fi
+
+run() {
+    case $1 in
+    sim) (cd "$work" && "$dir/startup_watch" 2 ./MT-12) ;;
+    old) (cd "$work/before" && "$dir/startup_watch" 2 ./MT-12) ;;
+    b) "$dir/startup_watch" 1 "$dir/floor_window" text ;;
+    bs) "$dir/startup_watch" 1 "$dir/floor_window_sound" text ;;
+    a) "$dir/startup_watch" 1 "$dir/floor_window" ;;
+    esac
 }
 
-read -r sim_ms sim_kb < <(measure "$dir/bench_startup_sim")
-read -r bare_ms bare_kb < <(measure "$dir/bench_startup_bare")
-echo "== start-up (median of $runs, process start to first paint of every window)"
-printf '%-12s %10s %12s\n' "" "ms" "peak KiB"
-printf '%-12s %10.1f %12d\n' simulator "$sim_ms" "$sim_kb"
-printf '%-12s %10.1f %12d\n' "bare Qt" "$bare_ms" "$bare_kb"
-awk -v a="$sim_ms" -v b="$bare_ms" -v c="$sim_kb" -v d="$bare_kb" \
-    'BEGIN { printf "ratio        %10.2f %12.2f\n", a / b, c / d }'
+# One warm-up of each, so that every round finds the files in the page cache.
+read -ra order <<<"$programs"
+for p in "${order[@]}"; do run "$p" >/dev/null; done
+n=${#order[@]}
+for ((r = 0; r < rounds; r++)); do
+    for ((i = 0; i < n; i++)); do
+        p=${order[(i + r) % n]}
+        read -r ms kb < <(run "$p")
+        echo "$r $p $ms $kb"
+    done
+done >"$work/rounds"
+[ -n "${KEEP_ROUNDS:-}" ] && cp "$work/rounds" "$KEEP_ROUNDS"
+
+awk -v rounds="$rounds" '
+function median(arr, n,   i, j, t, s) {
+    for (i = 1; i <= n; i++) s[i] = arr[i]
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && s[j - 1] > s[j]; j--) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
+    return n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
+}
+{ ms[$2, $1] = $3; kb[$2, $1] = $4 }
+END {
+    for (r = 0; r < rounds; r++) {
+        i = r + 1
+        tsim[i] = ms["sim", r]; tb[i] = ms["b", r]; ta[i] = ms["a", r]
+        msim[i] = kb["sim", r]; mb[i] = kb["b", r]; ma[i] = kb["a", r]
+        tbs[i] = ms["bs", r]; mbs[i] = kb["bs", r]; told[i] = ms["old", r]; mold[i] = kb["old", r]
+        rold[i] = ms["old", r] / ms["b", r]
+        rb[i] = ms["sim", r] / ms["b", r]; ra[i] = ms["sim", r] / ms["a", r]
+        qb[i] = kb["sim", r] / kb["b", r]
+    }
+    printf "== start-up: exec to first pixels of every window, %d interleaved rounds (median)\n", rounds
+    printf "%-34s %9s %11s\n", "", "ms", "peak MiB"
+    printf "%-34s %9.1f %11.1f\n", "MT-12 (board and console)", median(tsim, rounds), median(msim, rounds) / 1024
+    printf "%-34s %9.1f %11.1f\n", "floor (b): window with CJK text", median(tb, rounds), median(mb, rounds) / 1024
+    printf "%-34s %9.1f %11.1f\n", "floor (b) + sound libraries", median(tbs, rounds), median(mbs, rounds) / 1024
+    printf "%-34s %9.1f %11.1f\n", "floor (a): bare window", median(ta, rounds), median(ma, rounds) / 1024
+    if (told[1] != "") printf "%-34s %9.1f %11.1f\n", "BEFORE (the other MT-12)", median(told, rounds), median(mold, rounds) / 1024
+    lo = 1e9; hi = 0
+    for (i = 1; i <= rounds; i++) { if (rb[i] < lo) lo = rb[i]; if (rb[i] > hi) hi = rb[i] }
+    printf "start-up / floor (b)   %.2f (rounds %.2f to %.2f)\n", median(rb, rounds), lo, hi
+    printf "start-up / floor (a)   %.2f\n", median(ra, rounds)
+    printf "peak memory / (b)      %.2f\n", median(qb, rounds)
+    if (told[1] != "") printf "BEFORE / floor (b)     %.2f\n", median(rold, rounds)
+}' "$work/rounds"

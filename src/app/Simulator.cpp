@@ -194,6 +194,9 @@ void Simulator::start() {
     m_panel->update();
     LoadSettings();
     m_panel->show();
+    // Once the windows have painted, the strip's face and the name every
+    // reset shows first are made ready while the program is idle.
+    m_panel->ChimeiCtl()->prepareNames({QStringLiteral("系統選別中")}, 300);
 }
 
 QRect Simulator::screenRect() const {

@@ -1,4 +1,5 @@
 #include "app/Simulator.h"
+#include "app/StyleImages.h"
 #include "base/Fonts.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char *argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    useInstalledUiFont();
+    preloadStyleImages();
 
     Simulator simulator(realServices());
     simulator.start();

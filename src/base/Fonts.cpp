@@ -1,7 +1,9 @@
 #include "base/Fonts.h"
 
 #include <QFont>
-#include <QString>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 #include <QStringList>
 
 void installFontSubstitutions() {
@@ -19,4 +21,32 @@ void installFontSubstitutions() {
     const QStringList numerals{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
     QFont::insertSubstitutions(QStringLiteral("K_NumC2"), numerals);
     QFont::insertSubstitutions(QStringLiteral("テッサリ数字平体"), numerals);
+}
+
+QString installedFamily(const QString &family) {
+    installFontSubstitutions();
+    static QHash<QString, QString> resolved;
+    auto it = resolved.constFind(family);
+    if (it != resolved.constEnd())
+        return *it;
+    QString found = family;
+    const QStringList substitutes = QFont::substitutes(family);
+    if (!substitutes.isEmpty() && !QFontDatabase::hasFamily(family)) {
+        for (const QString &candidate : substitutes)
+            if (QFontDatabase::hasFamily(candidate)) {
+                found = candidate;
+                break;
+            }
+    }
+    resolved.insert(family, found);
+    return found;
+}
+
+void useInstalledUiFont() {
+    QFont font = QGuiApplication::font();
+    const QString family = installedFamily(QString::fromUtf16(kGothicFamily));
+    if (QFontDatabase::hasFamily(family)) {
+        font.setFamilies({family});
+        QGuiApplication::setFont(font);
+    }
 }

@@ -1,5 +1,7 @@
 #include "console/ConsoleLook.h"
 
+#include "base/Fonts.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -31,7 +33,7 @@ void setButtonColour(QPushButton *b, const QColor &face) {
 }
 
 QFont consoleFont(const QString &family, double points, bool bold) {
-    QFont font(family);
+    QFont font(installedFamily(family));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -4,6 +4,8 @@
 #include "base/Colour.h"
 #include "base/GivenOr.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -108,6 +110,13 @@ void ChimeiCtl_DX::Refresh() {
     m_view->update();
 }
 
+void ChimeiCtl_DX::prepareNames(const QStringList &names, int delayMs) {
+    QList<GlyphKey> keys;
+    for (const QString &name : names)
+        keys += m_strip.nameKeys(name);
+    m_strip.cache().sampleWhenIdle(keys, delayMs);
+}
+
 void ChimeiCtl_DX::SetChimei(const QString &text) {
     m_strip.clear();
     applyBackground();
@@ -155,10 +164,15 @@ void ChimeiCtl_DX::advanceScroll() {
     m_left = m_scroll.left();
     const qint64 moves = m_moves;
     placeStrip();
-    // Paint the new position in this frame, not whenever the next update
-    // request comes round, so that no frame is skipped or doubled.
-    if (m_moves != moves && isVisible())
-        m_frame->repaint();
+    // Moving the strip shifts its pixels on the window's backing store and
+    // marks only what came into view (the strip's new columns, the frame
+    // behind its end) to be painted from the kept image. Paint that now, in
+    // this frame, not whenever the next update request comes round, so that
+    // no frame is skipped or doubled.
+    if (m_moves != moves && isVisible()) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window(), &request);
+    }
 }
 
 QList<QPair<QString, QVariant>> ChimeiCtl_DX::writeProperties() const {

@@ -57,6 +57,9 @@ public:
     void DrawDot54(int x, int y, const QString &text);
     void DrawTsugiwa();
     void Refresh();
+    // Samples the glyphs of names about to be shown (a route's stops) when the
+    // program is idle, after `delayMs`, so that their SetChimei finds them ready.
+    void prepareNames(const QStringList &names, int delayMs = 0);
 
     // Stored properties: the named values that differ from their defaults, in
     // their fixed order; reading applies them without the setters' checks.

@@ -3,8 +3,6 @@
 #include "base/ByteString.h"
 #include "base/Colour.h"
 
-#include <QPainter>
-
 ChimeiStrip::ChimeiStrip(GlyphCache &cache)
     : m_cache(cache), m_image(kChimeiFrameWidth, Height, QImage::Format_RGB32) {
     clear();
@@ -25,8 +23,7 @@ void ChimeiStrip::setWidth(int width) {
 void ChimeiStrip::drawRaster(int x, int y, const QString &text, quint32 colour) {
     const GlyphKey key{text, raster.face, raster.bold, raster.pixelSize, raster.top};
     const GlyphDots &dots = m_cache.dots(key);
-    QPainter p(&m_image);
-    paintGlyphDots(p, x, y, dots, toQColor(colour));
+    paintGlyphDots(m_image, x, y, dots, toQColor(colour).rgb());
 }
 
 void ChimeiStrip::drawDot54(int x, int y, const QString &text) {
@@ -73,4 +70,16 @@ ChimeiLayout ChimeiStrip::drawName(const QString &text) {
     for (int k = 0; k < pieces.size(); ++k)
         drawDot54(layout.pieceX(k), 0, pieces[k]);
     return layout;
+}
+
+QList<GlyphKey> ChimeiStrip::nameKeys(const QString &name) const {
+    QList<GlyphKey> keys;
+    for (const QString &text : chimeiPieces(name)) {
+        if (text.isEmpty())
+            continue;
+        const QString piece = replaceChimeiPiece(text);
+        keys.append(
+            {piece, chimeiFace(piece, style.fontMode), style.fontBold, raster.pixelSize, 0});
+    }
+    return keys;
 }

@@ -2,9 +2,12 @@
 
 #include "base/Fonts.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPainter>
 #include <QRect>
+#include <QTimer>
 
 #include <bit>
 #include <cmath>
@@ -38,12 +41,11 @@ QString glyphFamily(GlyphFace face) {
 }
 
 QImage renderGlyphRaster(const GlyphKey &key) {
-    installFontSubstitutions();
     QImage raster(GlyphDots::Size, GlyphDots::Size, QImage::Format_RGB32);
     raster.fill(Qt::white);
     if (key.text.isEmpty())
         return raster;
-    QFont font(glyphFamily(key.face));
+    QFont font(installedFamily(glyphFamily(key.face)));
     font.setPixelSize(key.pixelSize);
     font.setBold(key.bold);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -77,6 +79,29 @@ const GlyphDots &GlyphCache::dots(const GlyphKey &key) {
     return *it;
 }
 
+void GlyphCache::sampleWhenIdle(const QList<GlyphKey> &keys, int delayMs) {
+    for (const GlyphKey &key : keys)
+        if (!key.text.isEmpty() && !m_dots.contains(key))
+            m_waiting.append(key);
+    if (m_waiting.isEmpty() || m_scheduled || !QCoreApplication::instance())
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(delayMs, QCoreApplication::instance(), [this] { sampleSlice(); });
+}
+
+void GlyphCache::sampleSlice() {
+    m_scheduled = false;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_waiting.isEmpty() && slice.nsecsElapsed() < 1'000'000)
+        dots(m_waiting.takeFirst());
+    if (m_waiting.isEmpty())
+        return;
+    // A zero timer fires once the events waiting now have been handled.
+    m_scheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { sampleSlice(); });
+}
+
 GlyphCache &GlyphCache::shared() {
     static GlyphCache cache;
     return cache;
@@ -88,5 +113,27 @@ void paintGlyphDots(QPainter &painter, int x, int y, const GlyphDots &dots, cons
         for (int i = 0; row >> i; ++i)
             if ((row >> i) & 1u)
                 painter.fillRect(QRect(x + 3 * i, y + 3 * j, 2, 2), colour);
+    }
+}
+
+void paintGlyphDots(QImage &image, int x, int y, const GlyphDots &dots, QRgb colour) {
+    Q_ASSERT(image.format() == QImage::Format_RGB32);
+    const QRgb pixel = 0xFF000000u | colour;
+    const int w = image.width(), h = image.height();
+    for (int j = 0; j < GlyphDots::Size; ++j) {
+        const quint32 row = dots.rows[j];
+        for (int dy = 0; row && dy < 2; ++dy) {
+            const int py = y + 3 * j + dy;
+            if (py < 0 || py >= h)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(py));
+            for (int i = 0; row >> i; ++i) {
+                if (!((row >> i) & 1u))
+                    continue;
+                for (int px = x + 3 * i; px < x + 3 * i + 2; ++px)
+                    if (px >= 0 && px < w)
+                        line[px] = pixel;
+            }
+        }
     }
 }

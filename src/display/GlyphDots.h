@@ -49,14 +49,29 @@ GlyphDots sampleGlyph(const GlyphKey &key);
 class GlyphCache {
 public:
     const GlyphDots &dots(const GlyphKey &key);
+    bool contains(const GlyphKey &key) const { return m_dots.contains(key); }
     void clear() { m_dots.clear(); }
     qsizetype size() const { return m_dots.size(); }
     static GlyphCache &shared();
 
+    // Samples the characters not yet in the cache when the event loop has
+    // nothing else to do, a slice of about a millisecond at a time, so that
+    // showing them later costs no sampling. Starts after `delayMs` (to leave
+    // a window's first paint alone); a later call adds to what is waiting.
+    void sampleWhenIdle(const QList<GlyphKey> &keys, int delayMs = 0);
+    qsizetype waiting() const { return m_waiting.size(); }
+
 private:
+    void sampleSlice();
+
     QHash<GlyphKey, GlyphDots> m_dots;
+    QList<GlyphKey> m_waiting;
+    bool m_scheduled = false;
 };
 
 // Draws the dots with their cell's top left at (x, y): dot (i, j) is the 2 x 2
 // square at (x + 3i, y + 3j).
 void paintGlyphDots(QPainter &painter, int x, int y, const GlyphDots &dots, const QColor &colour);
+// The same straight into an RGB32 image's pixels (clipped to the image), the
+// way the strip draws: a few thousand squares cost no painter calls.
+void paintGlyphDots(QImage &image, int x, int y, const GlyphDots &dots, QRgb colour);

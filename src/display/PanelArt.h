@@ -21,4 +21,9 @@ void paint(QPainter &painter);
 // with that ratio.
 QImage render(qreal devicePixelRatio = 1.0);
 
+// The same picture, for 1x and 2x as drawn by render() when the program was
+// built (read-only images over the program's own data, nothing drawn or
+// copied); other ratios are rendered.
+QImage image(qreal devicePixelRatio = 1.0);
+
 } // namespace PanelArt

@@ -203,8 +203,8 @@ void Form1::paintSurface(QPainter &painter, qreal dpr) const {
         break;
     case PanelPicture::Kind::BuiltIn:
         if (m_artCache.isNull() || !qFuzzyCompare(m_artCache.devicePixelRatio(), dpr))
-            m_artCache = QPixmap::fromImage(PanelArt::render(dpr));
-        painter.drawPixmap(QPoint(0, 0), m_artCache);
+            m_artCache = PanelArt::image(dpr);
+        painter.drawImage(QPoint(0, 0), m_artCache);
         break;
     case PanelPicture::Kind::Image: {
         // Unscaled from the top left; what lies outside the window is cut off.

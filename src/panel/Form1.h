@@ -117,7 +117,7 @@ private:
     QTimer m_timer1;
     std::array<PanelPicture, 3> m_imgRes;
     PanelPicture m_picture;
-    mutable QPixmap m_artCache;
+    mutable QImage m_artCache; // the built-in artwork at the screen's pixel ratio
     Colour m_ticketColour = RGB(255, 255, 255);
     Prompts *m_prompts = nullptr;
     DigitDialogService *m_digitDialog = nullptr; // the cells' settings dialog

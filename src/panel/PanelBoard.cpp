@@ -37,6 +37,11 @@ void PanelBoard::setChimei(const QString &text) {
         m_strip->SetChimei(text);
 }
 
+void PanelBoard::prepareChimei(const QStringList &names) {
+    if (m_strip)
+        m_strip->prepareNames(names);
+}
+
 void PanelBoard::stopClock() {
     if (m_clock.stop)
         m_clock.stop();

@@ -27,6 +27,7 @@ public:
     qint16 tsugiwaMode() const override;
     void setTsugiwaMode(qint16 mode) override;
     void setChimei(const QString &text) override;
+    void prepareChimei(const QStringList &names) override;
     void stopClock() override;
     void resumeClock() override;
 

@@ -50,6 +50,11 @@ void RouteOperation::runReset(const QString &routeText, const QString &sectionTe
     }
 
     BoardView &board = *m_ports.board;
+    // The stops' names get ready while the lamp test waits.
+    QStringList names;
+    for (int k = 1; k <= m_route.RowCount; ++k)
+        names.append(m_table.row(k).StopName);
+    board.prepareChimei(names);
     const qint16 tsugiwa = board.tsugiwaMode();
     board.setTsugiwaMode(0);
     board.setChimei(QStringLiteral("系統選別中"));

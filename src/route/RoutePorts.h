@@ -7,6 +7,7 @@
 #include "sound/SoundPort.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class BoardView {
@@ -20,6 +21,9 @@ public:
     virtual qint16 tsugiwaMode() const = 0;
     virtual void setTsugiwaMode(qint16 mode) = 0;
     virtual void setChimei(const QString &text) = 0;
+    // Names the strip will show soon (a route's stops), to be made ready
+    // while the program is idle; showing them needs no such call.
+    virtual void prepareChimei(const QStringList &names) { Q_UNUSED(names) }
     // The clock: timer off and both clock cells empty / timer on again when
     // the clock is shown.
     virtual void stopClock() = 0;

@@ -4,6 +4,7 @@
 #include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "display/ChimeiLayout.h"
+#include "display/GlyphDots.h"
 
 #include <QTest>
 
@@ -81,6 +82,7 @@ private slots:
     void shortNameStopsScroll();
     void emptyNameKeepsScroll();
     void speedZeroBecomesOne();
+    void preparedNamesSampledWhenIdle();
     void stallIsAPause();
     void frameTimerMovesALongName();
 };
@@ -318,6 +320,23 @@ void TestChimeiCtl::speedZeroBecomesOne() {
     QCOMPARE(c.Speed(), qint16(0));
     c.SetChimei(u"一二三四五六七八九十"_qs);
     QCOMPARE(c.Speed(), qint16(1));
+}
+
+void TestChimeiCtl::preparedNamesSampledWhenIdle() {
+    GlyphCache::shared().clear();
+    ChimeiCtl_DX c;
+    c.setFontMode(2); // kanji Gothic, kana Mincho: the faces follow the style
+    c.prepareNames({u"藤が丘駅"_qs, u"鳥居↓"_qs});
+    // Nothing is sampled until the event loop is idle.
+    QCOMPARE(GlyphCache::shared().size(), 0);
+    QTRY_COMPARE(GlyphCache::shared().waiting(), 0);
+    QCOMPARE(GlyphCache::shared().size(), 7); // 藤 が 丘 駅 鳥 居 and → for ↓
+    QVERIFY(GlyphCache::shared().contains({u"が"_qs, GlyphFace::Mincho, false, 19, 0}));
+    QVERIFY(GlyphCache::shared().contains({u"→"_qs, GlyphFace::Mincho, false, 19, 0}));
+    // Showing a prepared name samples nothing more.
+    c.SetChimei(u"藤が丘駅"_qs);
+    c.SetChimei(u"鳥居↓"_qs);
+    QCOMPARE(GlyphCache::shared().size(), 7);
 }
 
 void TestChimeiCtl::stallIsAPause() {

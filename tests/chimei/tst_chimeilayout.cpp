@@ -3,6 +3,7 @@
 #include "display/ChimeiLayout.h"
 #include "display/GlyphDots.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <bit>
@@ -24,6 +25,7 @@ private slots:
     void facesDiffer();
     void tallGlyphsKeepTheirBottomRow_data();
     void tallGlyphsKeepTheirBottomRow();
+    void dotsIntoPixelsAsThePainterDraws();
 };
 
 using Positions = QList<int>;
@@ -238,6 +240,25 @@ void TestChimeiLayout::tallGlyphsKeepTheirBottomRow() {
     const GlyphDots higher = sampleGlyph({text, face, false, 19, -1});
     QVERIFY(atTop.count() > 40);
     QCOMPARE(higher.count(), atTop.count() - std::popcount(atTop.rows[0]));
+}
+
+void TestChimeiLayout::dotsIntoPixelsAsThePainterDraws() {
+    // The strip writes dots straight into its pixels; they must be the 2 x 2
+    // squares a painter fills, clipped at the strip's edges.
+    const GlyphDots dots = sampleGlyph({u"競"_qs, GlyphFace::Gothic, false, 19, 0});
+    QVERIFY(dots.count() > 50);
+    const QRgb colour = qRgb(255, 192, 128);
+    for (const QPoint at : {QPoint(10, 0), QPoint(-20, -4), QPoint(90, 30)}) {
+        QImage painted(120, 56, QImage::Format_RGB32), written(120, 56, QImage::Format_RGB32);
+        painted.fill(qRgb(64, 64, 64));
+        written.fill(qRgb(64, 64, 64));
+        {
+            QPainter p(&painted);
+            paintGlyphDots(p, at.x(), at.y(), dots, QColor(colour));
+        }
+        paintGlyphDots(written, at.x(), at.y(), dots, colour);
+        QCOMPARE(written, painted);
+    }
 }
 
 QTEST_MAIN(TestChimeiLayout)

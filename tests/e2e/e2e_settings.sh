@@ -124,12 +124,13 @@ click $((dx + 590)) $((dy + 355))    # OK
 # Fare cell 1's digit settings: 「0」 shown for 0, shifted one cell, two digits.
 click 111 135 2
 dialog=$(wait_window '桁設定') || fail "no digit settings dialog"
-read -r dx dy < <(place "$dialog")
-click $((dx + 30)) $((dy + 114))     # 0 と空欄は「0」を表示する
-click $((dx + 393)) $((dy + 201))    # shift up
-click $((dx + 393)) $((dy + 228))    # fill up, twice
-click $((dx + 393)) $((dy + 228))
-click $((dx + 267)) $((dy + 264))    # OK
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.2
+xdotool key Down              # 0 と空欄は「0」を表示する
+xdotool key Tab Up            # shift one cell
+xdotool key Tab Up Up         # two digits with zeros
+xdotool key Return            # OK
+sleep 0.3
 
 # The board dragged by its surface to (200, 60); the console moved to (600, 450).
 xdotool mousemove 20 250 mousedown 1 sleep 0.2 mousemove 60 270 sleep 0.1 \

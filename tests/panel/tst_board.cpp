@@ -135,6 +135,10 @@ void TestBoard::artworkSizeAndScale() {
     const QPoint strip = PanelLayout::Strip.center();
     QCOMPARE(one.pixel(strip), qRgb(64, 64, 64));
     QCOMPARE(two.pixel(strip * 2), qRgb(64, 64, 64));
+    // The pictures drawn at build time are what the renderer draws now.
+    QCOMPARE(PanelArt::image(1), one);
+    QCOMPARE(PanelArt::image(2), two);
+    QCOMPARE(PanelArt::image(2).devicePixelRatio(), 2.0);
     // The artwork ends at 528: the board's last column is background.
     Form1 board;
     board.installBuiltInPicture();
