@@ -12,13 +12,20 @@
 
 #include <limits>
 
+// The console's preview part (the preview toggle and the two scroll bars)
+// comes with the ticket preview; until it is there, those three fields are
+// written with the bars' and the toggle's start values and checked, not
+// applied, on a load.
+#if __has_include("console/ConsolePreview.h")
+#include "console/ConsolePreview.h"
+#define MT_CONSOLE_PREVIEW 1
+#else
+class ConsolePreview;
+#endif
+
 namespace WindowInfo {
 
 namespace {
-
-QScrollBar *scrollBar(const frmCtl &console, int index) {
-    return console.findChild<QScrollBar *>(QStringLiteral("HScroll1_%1").arg(index));
-}
 
 QAbstractButton *button(const frmCtl &console, const char *name) {
     return console.findChild<QAbstractButton *>(QLatin1String(name));
@@ -28,24 +35,43 @@ QAbstractButton *button(const frmCtl &console, const char *name) {
     throw AppError(OptionInfo::InvalidPropertyValue, QStringLiteral("プロパティの値が不正です。"));
 }
 
+// The ends of the scroll-speed and scroll-interval bars, HScroll1(0) and (1).
+constexpr int BarEnds[2][2] = {{1, 2000}, {0, 3000}};
+
 // A bar takes its value converted to 16 bits and within its ends; an equal
 // value changes nothing, a new one runs the bar's change handler.
-void setBar(QScrollBar *bar, qint32 value) {
+void setBar(ConsolePreview *preview, int index, qint32 value) {
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         throw AppError(ErrNo::Overflow);
-    if (!bar)
-        return;
-    if (value < bar->minimum() || value > bar->maximum())
+    if (value < BarEnds[index][0] || value > BarEnds[index][1])
         invalidValue();
-    bar->setValue(value);
+#ifdef MT_CONSOLE_PREVIEW
+    if (preview)
+        preview->setScrollValue(index, value);
+#else
+    Q_UNUSED(preview)
+#endif
 }
 
-// A check box (or push-button check box) set from code runs its click
-// handler when its state changes, as the user's click would.
-void setCheck(QAbstractButton *box, qint16 state) {
+ConsolePreview *previewOf(const frmCtl &console) {
+#ifdef MT_CONSOLE_PREVIEW
+    return console.preview();
+#else
+    Q_UNUSED(console)
+    return nullptr;
+#endif
+}
+
+qint16 checkState(qint16 state) {
     if (state < 0 || state > 2)
         invalidValue();
-    if (box && box->isChecked() != (state != 0))
+    return state;
+}
+
+// A check box set from code runs its click handler when its state changes,
+// as the user's click would.
+void setCheck(QAbstractButton *box, qint16 state) {
+    if (box && box->isChecked() != (checkState(state) != 0))
         box->click();
 }
 
@@ -65,13 +91,14 @@ void moveReachable(QWidget &window, QPoint topLeft, const QList<QRect> &screens)
 ControlPanelState GetCtrlDataInfo(const frmCtl &console) {
     ControlPanelState state;
     state.HiddenEntryFrame = qint16(console.hiddenEntryFrame());
-    if (const QScrollBar *speed = scrollBar(console, 0))
-        state.ScrollSpeed = speed->value();
-    if (const QScrollBar *interval = scrollBar(console, 1))
-        state.ScrollInterval = interval->value();
+#ifdef MT_CONSOLE_PREVIEW
+    if (const ConsolePreview *preview = previewOf(console)) {
+        state.ScrollSpeed = preview->scrollValue(0);
+        state.ScrollInterval = preview->scrollValue(1);
+        state.PreviewOpen = preview->previewOpen() ? 1 : 0;
+    }
+#endif
     state.LateNightFare = console.lateNightFare() ? 1 : 0;
-    if (const QAbstractButton *preview = button(console, "Check4"))
-        state.PreviewOpen = preview->isChecked() ? 1 : 0;
     const QPoint p = console.pos(); // the frame's top left
     state.Left = WindowPlacement::toTwips(p.x());
     state.Top = WindowPlacement::toTwips(p.y());
@@ -80,9 +107,15 @@ ControlPanelState GetCtrlDataInfo(const frmCtl &console) {
 
 void SetCtrlDataInfo(frmCtl &console, const ControlPanelState &state, const QList<QRect> &screens) {
     moveReachable(console, place(state.Left, state.Top), screens);
-    setBar(scrollBar(console, 0), state.ScrollSpeed);
-    setBar(scrollBar(console, 1), state.ScrollInterval);
-    setCheck(button(console, "Check4"), state.PreviewOpen);
+    ConsolePreview *preview = previewOf(console);
+    setBar(preview, 0, state.ScrollSpeed);
+    setBar(preview, 1, state.ScrollInterval);
+    // The preview toggle widens or narrows the console as its click does.
+    checkState(state.PreviewOpen);
+#ifdef MT_CONSOLE_PREVIEW
+    if (preview)
+        preview->setPreviewOpen(state.PreviewOpen != 0);
+#endif
     setCheck(button(console, "Check2"), state.LateNightFare);
     if (state.HiddenEntryFrame < 0 || state.HiddenEntryFrame > 1)
         throw AppError(NoSuchControl, QStringLiteral("コントロール配列の要素が存在しません。"));

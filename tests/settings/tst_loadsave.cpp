@@ -3,6 +3,9 @@
 #include "app/Simulator.h"
 #include "base/Clock.h"
 #include "console/frmCtl.h"
+#if __has_include("console/ConsolePreview.h")
+#include "console/ConsolePreview.h"
+#endif
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "options/frmOption.h"
@@ -119,6 +122,9 @@ private slots:
     void storedValuesReachTheWindows();
     void dialogShowsTheRestoredOptions();
     void entryFrameDoubleClickIsReplayed();
+    void consoleValueBeyondItsControlStopsTheApply_data();
+    void consoleValueBeyondItsControlStopsTheApply();
+    void scrollValueBeyond16BitsOverflows();
     void cutFileAppliesNothing();
     void listIndexBeyondItsListStopsTheApply();
     void twoButtonsSelectedLaterWins();
@@ -197,6 +203,17 @@ void TestLoadSave::storedValuesReachTheWindows() {
     QCOMPARE(p.sim->options().FareDataFolder, QStringLiteral("/data/運賃"));
     QCOMPARE(p.sim->optionsDialog()->customColours()[16], Colour(0xEFCDAB));
     QVERIFY(p.sim->console()->lateNightFare());
+#if __has_include("console/ConsolePreview.h")
+    // The bars at their far ends drive the strip; the preview toggle widened
+    // the console.
+    ConsolePreview *preview = p.sim->console()->preview();
+    QCOMPARE(preview->scrollValue(0), 2000);
+    QCOMPARE(preview->scrollValue(1), 3000);
+    QCOMPARE(panel->ChimeiCtl()->Speed(), qint16(2000));
+    QCOMPARE(panel->ChimeiCtl()->ScrollStartWait(), 3000);
+    QVERIFY(preview->previewOpen());
+    QVERIFY(p.sim->console()->width() > 353 + 200);
+#endif
 }
 
 void TestLoadSave::dialogShowsTheRestoredOptions() {
@@ -254,6 +271,40 @@ void TestLoadSave::entryFrameDoubleClickIsReplayed() {
     bad.start();
     QCOMPARE(bad.prompts.shown,
              QStringList{errorBox(340, QStringLiteral("コントロール配列の要素が存在しません。"))});
+}
+
+void TestLoadSave::consoleValueBeyondItsControlStopsTheApply_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value");
+    // Offsets in the defaults file: speed 150, interval 154, late night 158,
+    // preview 160.
+    QTest::newRow("speed 0") << 150 << 0;
+    QTest::newRow("speed 2001") << 150 << 2001;
+    QTest::newRow("interval -1") << 154 << -1;
+    QTest::newRow("preview 3") << 160 << 3;
+    QTest::newRow("late night -1") << 158 << -1;
+}
+
+void TestLoadSave::consoleValueBeyondItsControlStopsTheApply() {
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QByteArray bytes = defaultsWith(offset, qint16(value));
+    if (offset == 150 || offset == 154) // 32-bit fields
+        bytes[offset + 2] = bytes[offset + 3] = char(value < 0 ? 0xff : 0);
+    Program p(bytes);
+    p.start();
+    QCOMPARE(p.prompts.shown,
+             QStringList{errorBox(380, QStringLiteral("プロパティの値が不正です。"))});
+    // The board's place, restored after the console, is not reached.
+    QCOMPARE(p.sim->panel()->pos(), QPoint(0, 0));
+}
+
+void TestLoadSave::scrollValueBeyond16BitsOverflows() {
+    QByteArray bytes = golden("defaults.in4");
+    bytes.replace(150, 4, QByteArray("\x40\x9c\x00\x00", 4)); // 40000
+    Program p(bytes);
+    p.start();
+    QCOMPARE(p.prompts.shown, QStringList{errorBox(6, QStringLiteral("オーバーフローしました。"))});
 }
 
 void TestLoadSave::cutFileAppliesNothing() {
