@@ -7,16 +7,19 @@
 #include "base/GivenOr.h"
 #include "base/ModelNumber.h"
 #include "console/BacklightGroup.h"
+#include "console/ConsolePreview.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "options/ApplyOptions.h"
+#include "options/PluginPage.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "panel/LampTestWaitLoop.h"
 #include "panel/PanelBoard.h"
 #include "persist/mdlIniIoEx.h"
+#include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 #include "sound/SpeechEngine.h"
@@ -91,6 +94,10 @@ void Simulator::LoadSettings() {
     if (!io.screens)
         io.screens = [this] { return QList<QRect>{screenRect()}; };
     io.optionsApplied = [this] { m_optionsDialog->modelChanged(); };
+    io.setPlugin = [this](const QString &path) {
+        if (m_pluginPage)
+            m_pluginPage->SetPlgin(path);
+    };
     io.setProp = [this] { m_optionsDialog->SetProp(); };
     m_settings = std::make_unique<mdlIniIoEx>(std::move(io));
     const QPoint placed = m_console->pos();
@@ -145,6 +152,7 @@ void Simulator::connectRoute() {
     ports.wait = m_services.lampTestWait ? m_services.lampTestWait : m_wait.get();
     ports.console = m_console.get();
     ports.clock = m_services.clock;
+    connectPreview(ports);
     m_routeOp = std::make_unique<RouteOperation>(m_options, m_table, m_route, ports);
 
     ConsoleServices console;
@@ -158,6 +166,27 @@ void Simulator::connectRoute() {
     console.prompts = m_services.prompts;
     m_console->setServices(console);
     tape.InitSpeech();
+}
+
+void Simulator::connectPreview(RoutePorts &ports) {
+    ConsolePreview *preview = m_console->preview();
+    PluginPageServices page;
+    page.console = preview;
+    page.prompts = &prompts();
+    page.pickers = m_services.pickers;
+    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, page);
+    preview->setStripSettings([this](qint16 speed, qint32 startWait) {
+        m_panel->ChimeiCtl()->setSpeed(speed);
+        m_panel->ChimeiCtl()->setScrollStartWait(startWait);
+    });
+    // The ticket of the row being shown, inside the display update.
+    ports.preview = [this, preview](int nIndex) {
+        const QDateTime now = m_services.clock->now();
+        const TicketFields fields =
+            mdlSeiriken::fields(m_table.row(nIndex), nIndex, m_route.RouteNumber, m_options,
+                                m_routeOp->heldTicketDate(), now, preview->companyIndex());
+        preview->drawTicket(m_options.UseTicketPreview != 0, m_options.TicketPluginPath, fields);
+    };
 }
 
 void Simulator::start() {

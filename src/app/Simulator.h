@@ -19,11 +19,13 @@ class BacklightGroup;
 class Form1;
 class frmCtl;
 class frmOption;
+class PluginPage;
 class Pickers;
 class Prompts;
 class DigitDialogService;
 class BoardView;
 class RouteOperation;
+struct RoutePorts;
 class SoundPort;
 class AnnouncementPort;
 class LampTestWait;
@@ -77,6 +79,8 @@ public:
     Form1 *panel() const { return m_panel.get(); }
     frmCtl *console() const { return m_console.get(); }
     frmOption *optionsDialog() const { return m_optionsDialog.get(); }
+    // Page 5 of the options dialog with SetPlgin (the settings load runs it).
+    PluginPage *pluginPage() const { return m_pluginPage; }
     BacklightGroup *backlight() const { return m_backlight; }
     Options &options() { return m_options; }
     FareTable &fareTable() { return m_table; }
@@ -96,6 +100,7 @@ private:
     void InitPanelDefaults();
     void LoadSettings();
     void connectRoute();
+    void connectPreview(RoutePorts &ports);
     TapeServices tapeServices();
     Prompts &prompts() const;
 
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<SndApi> m_sndApi;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;
+    PluginPage *m_pluginPage = nullptr; // a child of the options dialog
     std::unique_ptr<frmCtl> m_console;
     TapeGroup *m_tape = nullptr; // a child of the console
     std::unique_ptr<BoardView> m_board;

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace ConsoleLayout {
 
@@ -59,12 +60,19 @@ constexpr QRect StepButton[2] = {QRect(138, 30, 43, 50), QRect(183, 30, 46, 50)}
 constexpr QPoint TapePlace{139, 84};      // grpK_Tape
 constexpr QPoint BacklightPlace{245, 24}; // 「バックライト」
 constexpr QRect Frame6{249, 72, 102, 72};
-constexpr QRect LateNight{3, 52, 96, 17};   // Check2, inside Frame6
+constexpr QRect LateNight{3, 52, 96, 17}; // Check2, inside Frame6
+// Inside Frame6 above the late-night box: the captions 「ｽｸﾛｰﾙ速度」 and
+// 「ｽｸﾛｰﾙ間隔」, the value displays Label1(i) and the bars HScroll1(i).
+constexpr QRect ScrollCaption[2] = {QRect(3, 2, 60, 12), QRect(3, 26, 60, 12)};
+constexpr QRect ScrollDisplay[2] = {QRect(62, 1, 37, 13), QRect(62, 25, 37, 13)};
+constexpr QRect ScrollBar[2] = {QRect(3, 14, 96, 10), QRect(3, 38, 96, 10)};
 constexpr QRect Settings{249, 148, 50, 22}; // Command4 「設定...」
+constexpr QRect Version{301, 148, 50, 22};  // Command8 「ﾊﾞｰｼﾞｮﾝ」
 
 // The preview toggle and the preview area, seen when the console is wide.
-constexpr QRect PreviewToggle{329, 3, 22, 20};    // Check4
-constexpr QPoint PreviewCaption{358, 9};          // 「整理券プレビュー」
+constexpr QRect PreviewToggle{329, 3, 22, 20}; // Check4
+constexpr QPoint PreviewCaption{358, 9};       // 「整理券プレビュー」
+constexpr QSize PreviewCaptionSize{150, 14};
 constexpr QRect PreviewPicture{361, 26, 220, 93}; // picSeirikenPrev
 constexpr QRect CompanyList{362, 144, 200, 20};   // Combo1
 

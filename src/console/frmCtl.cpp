@@ -5,6 +5,7 @@
 #include "console/BacklightGroup.h"
 #include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
+#include "console/ConsolePreview.h"
 #include "console/TapeGroup.h"
 #include "model/Options.h"
 #include "reslib/Prompts.h"
@@ -99,6 +100,8 @@ void frmCtl::buildGroups(TapeServices tape) {
     m_settings->setFocusPolicy(Qt::NoFocus);
     connect(m_settings, &QPushButton::clicked, this, [this] { openOptions(); });
 
+    m_preview = new ConsolePreview(this, m_frame6);
+
     // The backlight group, OFF at start, and the tape group.
     m_backlight = new BacklightGroup(this);
     m_backlight->move(ConsoleLayout::BacklightPlace);
@@ -121,6 +124,8 @@ void frmCtl::load(QWidget *panelWindow, const QString &modelNumber) {
     if (m_loaded)
         return;
     m_loaded = true;
+    m_preview->setModelNumber(modelNumber);
+    m_preview->setPanelWindow(panelWindow);
     if (panelWindow)
         panelWindow->setWindowTitle(QStringLiteral("ミルトア - 型番:") + modelNumber);
     for (int i = 0; i < KeyCount; ++i) {

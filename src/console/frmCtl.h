@@ -26,6 +26,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class ConsolePreview;
 class RouteOperation;
 class TapeGroup;
 class Prompts;
@@ -78,6 +79,9 @@ public:
     int hiddenEntryFrame() const { return m_hiddenEntryFrame; }
     // The entry frame in front, the one the user sees.
     int frontEntryFrame() const { return 1 - m_hiddenEntryFrame; }
+
+    // The preview toggle, preview area, scroll bars, version box and copy menu.
+    ConsolePreview *preview() const { return m_preview; }
 
     // The groups the console holds.
     BacklightGroup *backlightGroup() const { return m_backlight; }
@@ -134,6 +138,7 @@ private:
     QFrame *m_frame6 = nullptr;
     QCheckBox *m_lateNight = nullptr;
     QPushButton *m_settings = nullptr;
+    ConsolePreview *m_preview = nullptr;
     TapeGroup *m_tapeGroup = nullptr;
     BacklightGroup *m_backlight = nullptr;
     RouteRules::KeypadEntry m_keypad;

@@ -416,8 +416,8 @@ QWidget *frmOption::buildPreBroadcastGroup(QWidget *page) {
 }
 
 void frmOption::buildPage5(QWidget *page) {
-    // The ticket preview's controls: hidden and disabled until the preview
-    // fills the two groups and takes them over.
+    // The ticket preview's switch and its two groups start hidden and
+    // disabled; PluginPage fills the groups and takes them over.
     m_useSeiriPrev = bindCheck(page, QStringLiteral("chkUseSeiriPrev"),
                                QStringLiteral("整理券プレビュー機能を使用する"),
                                QRect(12, 22, 300, 18), m_options.UseTicketPreview);

@@ -29,6 +29,12 @@ void TestConsoleLayout::groupsAtTheirPlaces_data() {
     QTest::newRow("Frame6") << "Frame6" << Frame6;
     QTest::newRow("Check2") << "Check2" << LateNight;
     QTest::newRow("Command4") << "Command4" << Settings;
+    QTest::newRow("Command8") << "Command8" << Version;
+    QTest::newRow("Check4") << "Check4" << PreviewToggle;
+    QTest::newRow("picSeirikenPrev") << "picSeirikenPrev" << PreviewPicture;
+    QTest::newRow("Combo1") << "Combo1" << CompanyList;
+    QTest::newRow("HScroll1(0)") << "HScroll1_0" << ScrollBar[0];
+    QTest::newRow("Label1(1)") << "Label1_1" << ScrollDisplay[1];
     QTest::newRow("tape") << "grpK_Tape" << QRect(TapePlace, QSize(86, 85));
     QTest::newRow("backlight") << "grpBacklight"
                                << QRect(BacklightPlace,
@@ -53,8 +59,11 @@ void TestConsoleLayout::everythingInsideTheNarrowConsole() {
     QCOMPARE(console.backlightGroup()->parentWidget(), &console);
     QCOMPARE(console.tapeGroup()->parentWidget(), &console);
     const QRect client(0, -4, ConsoleLayout::ClientWidth, ConsoleLayout::ClientHeight + 4);
+    // The preview area is seen only when the console is wide.
+    const QStringList previewArea{"lblSeirikenPrev", "picSeirikenPrev", "Combo1"};
     for (QWidget *w : console.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(client.contains(w->geometry()), qPrintable(w->objectName()));
+        if (!w->isWindow() && !previewArea.contains(w->objectName()))
+            QVERIFY2(client.contains(w->geometry()), qPrintable(w->objectName()));
 }
 
 void TestConsoleLayout::previewAreaLiesRightOfTheNarrowConsole() {

@@ -3,7 +3,8 @@
 # user sees: the board at the top left, the console at the bottom right, a
 # reset with its lamp test timed on the screen and a key pressed during it,
 # stepping, a refused route's message box read off the screen, the options
-# dialog opened, its pages switched and left with OK, the exit
+# dialog opened, its pages switched and left with OK, the ticket preview
+# opened with the sample bar-code plug-in and read back, the exit
 # question answered No (still running) and Yes (ended).
 # With a fourth argument "wm" the screen has a window manager (openbox), the
 # console's frame must end on the screen's corner, the console offers no
@@ -189,6 +190,44 @@ if [ "$mode" != wm ]; then
     [ "$lit_back" -lt "$lit" ] || fail "データ戻し after OK did not step back ($lit_back, before $lit)"
 fi
 echo "ok: options dialog pages and OK ($mode)"
+
+if [ "$mode" != wm ]; then
+# ">>" widens the console onto the ticket preview; on page 5 the preview is
+# switched on and the sample bar-code plug-in chosen in the file dialog; the
+# next データ送り draws the stop's ticket, whose bar code reads back.
+read -r cx cy _ _ < <(geometry "$console")
+click 340 13   # Check4 ">>"
+sleep 0.5
+read -r cx cy cw _ < <(geometry "$console")
+[ "$cw" = 594 ] || fail "the wide console is $cw wide"
+[ $((cx + cw)) -le 1280 ] || fail "the wide console reaches past the screen ($cx + $cw)"
+click 274 159
+dialog=$(wait_window 'オプション') || fail "the options dialog did not open for the preview"
+sleep 0.3
+read -r dx dy _ _ < <(geometry "$dialog")
+page 5
+xdotool mousemove $((dx + 135)) $((dy + 33)) click 1   # chkUseSeiriPrev
+sleep 0.3
+xdotool mousemove $((dx + 570)) $((dy + 94)) click 1   # "..."
+picker=$(wait_window 'プラグインの選択') || fail "no plug-in file dialog"
+xdotool windowfocus --sync "$picker" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 10 "plugins/barcode.4SP"
+xdotool key Return
+sleep 0.5
+xdotool mousemove $((dx + 590)) $((dy + 355)) click 1   # OK
+sleep 0.5
+click 205 54   # データ送り
+sleep 0.5
+ink=$(count_colour $((cx + 361)) $((cy + 26)) 220 93 0 0 0)
+[ "$ink" -gt 1500 ] || fail "the ticket preview shows only $ink black pixels"
+if command -v zbarimg >/dev/null; then
+    import -window root -crop "220x93+$((cx + 361))+$((cy + 26))" "$work/ticket.png"
+    code=$(zbarimg -q "$work/ticket.png" 2>/dev/null || true)
+    [ "$code" = "Codabar:A0010002A" ] || fail "the ticket's bar code reads '$code'"
+fi
+echo "ok: the ticket preview draws the stop's ticket"
+fi
 
 # A close request the window manager sends to the dialog anyway counts as OK:
 # the dialog goes and the console is usable again (its exit question comes).

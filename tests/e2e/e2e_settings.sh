@@ -139,6 +139,9 @@ sleep 0.3
 read -r cx cy < <(place "$console")
 click $((cx + 260)) $((cy + 132))    # 深夜料金
 click $((cx + 7)) $((cy + 60)) 2     # the keypad frame sent behind
+click $((cx + 262)) $((cy + 91))     # ｽｸﾛｰﾙ速度: one page toward the slow end
+click $((cx + 262)) $((cy + 91))
+click $((cx + 340)) $((cy + 13))     # >>: the preview area opened
 xdotool windowmove "$console" 600 450
 sleep 0.5
 [ "$(place "$board")" = "200 60" ] || fail "board dragged to $(place "$board")"
@@ -171,6 +174,8 @@ done
 [ "$(field TsugiwaMode)" = 2 ] || fail "「次は」 option saved as $(field TsugiwaMode)"
 [ "$(field RouteSetSound)" = /tmp/route-set.wav ] || fail "route-set sound $(field RouteSetSound)"
 [ "$(field Option6_0) $(field Option6_1)" = "-1 0" ] || fail "step sound not synchronous"
+[ "$(field ScrollSpeed)" -gt 1 ] || fail "scroll speed saved as $(field ScrollSpeed)"
+[ "$(field PreviewOpen)" = 1 ] || fail "preview toggle saved as $(field PreviewOpen)"
 echo "ok: first start's changes written ($size bytes, $mode)"
 
 # Second start: everything as it was (the cells' settings are what the
@@ -178,6 +183,8 @@ echo "ok: first start's changes written ($size bytes, $mode)"
 start
 [ "$(place "$board")" = "200 60" ] || fail "second start: board at $(place "$board")"
 [ "$(place "$console")" = "600 450" ] || fail "second start: console at $(place "$console")"
+width=$(xwininfo -id "$console" | awk '/Width:/ {print $2}')
+[ "$width" -gt 500 ] || fail "second start: the console is $width wide, the preview area closed"
 # The digit lists are in front (their white boxes), not the keypad.
 white=$(count_colour 602 452 133 170 255 255 255)
 [ "$white" -gt 1500 ] || fail "second start: the digit lists are not in front ($white white pixels)"

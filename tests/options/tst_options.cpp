@@ -673,9 +673,10 @@ void TestOptions::previewPageHooks() {
     QCOMPARE(
         d->dateGroup()->title(),
         QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"));
+    // The preview switch is there; its groups show only while it is ticked.
+    QVERIFY(d->chkUseSeiriPrev()->isVisible() && d->chkUseSeiriPrev()->isEnabled());
     for (QWidget *w :
-         {static_cast<QWidget *>(d->chkUseSeiriPrev()), static_cast<QWidget *>(d->pluginGroup()),
-          static_cast<QWidget *>(d->dateGroup())}) {
+         {static_cast<QWidget *>(d->pluginGroup()), static_cast<QWidget *>(d->dateGroup())}) {
         QVERIFY(!w->isVisible());
         QVERIFY(!w->isEnabled());
     }
@@ -686,6 +687,7 @@ void TestOptions::previewPageHooks() {
     d->SetOptionInfo(o);
     QCOMPARE(reads, 1);
     QVERIFY(d->chkUseSeiriPrev()->isChecked());
+    QVERIFY(d->pluginGroup()->isVisible() && d->dateGroup()->isEnabled());
 }
 
 QTEST_MAIN(TestOptions)

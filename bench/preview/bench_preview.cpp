@@ -1,0 +1,87 @@
+// The fare display update of the whole program on sample route 1, with the
+// ticket preview off and on (the sample plug-in with an NW-7 bar code), and
+// the ticket drawing alone.
+#include "app/Simulator.h"
+#include "console/ConsolePreview.h"
+#include "console/frmCtl.h"
+#include "reslib/PluginHost.h"
+#include "reslib/Prompts.h"
+#include "route/RouteOperation.h"
+#include "route/RoutePorts.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct NoWait : LampTestWait {
+    void wait(int) override {}
+};
+struct Silent : SoundPort {
+    void PlaySoundFile(const QString &, const QString &, bool, int) override {}
+};
+struct NoList : AnnouncementPort {
+    void LoadAnnouncementList(const QString &, const QString &) override {}
+};
+
+const QString BarcodePlugin = QStringLiteral(MT_SAMPLE_DATA "/plugins/barcode.4SP");
+
+struct Bench {
+    NoWait wait;
+    Silent sound;
+    NoList announcements;
+    Prompts prompts;
+    std::unique_ptr<Simulator> sim;
+
+    Bench() {
+        SimulatorServices s;
+        s.prompts = &prompts;
+        s.modelNumber = QStringLiteral("MT-12");
+        s.screenRect = [] { return QRect(0, 0, 1280, 1024); };
+        s.endProgram = [] {};
+        s.sound = &sound;
+        s.announcements = &announcements;
+        s.lampTestWait = &wait;
+        sim = std::make_unique<Simulator>(s);
+        sim->start();
+        sim->options().FareDataFolder = QStringLiteral(MT_SAMPLE_DATA);
+        sim->options().TicketPluginPath = BarcodePlugin;
+        sim->console()->preview()->setPreviewOpen(true);
+        sim->routeOperation()->reset(QStringLiteral("1"), QStringLiteral("1"));
+    }
+};
+
+Bench &bench() {
+    static Bench b;
+    return b;
+}
+
+void BM_DispData(benchmark::State &state) {
+    Bench &b = bench();
+    b.sim->options().UseTicketPreview = static_cast<qint16>(state.range(0));
+    const int rows = b.sim->route().RowCount;
+    int row = 1;
+    for (auto _ : state) {
+        b.sim->routeOperation()->DispData(row);
+        row = row % rows + 1;
+    }
+    state.SetLabel(state.range(0) ? "preview on (NW-7 plug-in)" : "preview off");
+}
+BENCHMARK(BM_DispData)->Arg(0)->Arg(1);
+
+void BM_DrawTicket(benchmark::State &state) {
+    QImage image(220, 93, QImage::Format_RGB32);
+    qint16 ticket = 1;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        Zk4_DrawSeiriken(BarcodePlugin, &p, "\x8e\x73\x96\xaf\x95\x61\x89\x40", "03-05-2008",
+                         "12:34:56", 123, ticket, ticket, -1);
+        ticket = static_cast<qint16>(ticket % 999 + 1);
+    }
+}
+BENCHMARK(BM_DrawTicket);
+
+} // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// Page 5 of the options dialog, 「整理券プレビュー」: the preview switch, the
+// plug-in group (path, choose and clear buttons, the property list and the
+// remarks) and the date group (three date modes, the fixed date and the
+// calendar). SetPlgin reads a plug-in and prepares the console's preview.
+//
+// The page's controls are made with the dialog's pages; what SetPlgin finds
+// before that (a plug-in restored at start-up) is kept and shown then.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class ConsolePreview;
+class frmOption;
+class Pickers;
+class Prompts;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+struct Options;
+
+struct PluginPageServices {
+    ConsolePreview *console = nullptr; // picSeirikenPrev and Combo1
+    Prompts *prompts = nullptr;        // the real message boxes when null
+    Pickers *pickers = nullptr;        // the real pickers when null
+};
+
+class PluginPage : public QObject {
+    Q_OBJECT
+public:
+    PluginPage(frmOption &dialog, Options &options, PluginPageServices services);
+
+    // True when path names a valid plug-in; the property list, the remarks,
+    // the preview's size and the company list then show it.
+    bool SetPlgin(const QString &path);
+
+    // The handlers, as the controls run them.
+    void chkUseSeiriPrev_Click();
+    void Command1_Click();
+    void Command11_Click();
+    void Command7_Click();
+
+    QStringList properties() const { return m_properties; }
+    QString remarks() const { return m_remarks; }
+
+    static QString loadErrorText() {
+        return QStringLiteral("指定したファイルはプラグインでないか、内容が不正です");
+    }
+    static QString loadErrorTitle() { return QStringLiteral("プラグインロードエラー"); }
+
+private:
+    void build();
+    void readModel();
+    void showPluginState();
+    Prompts &prompts() const;
+    Pickers &pickers() const;
+
+    frmOption &m_dialog;
+    Options &m_options;
+    PluginPageServices m_services;
+    QStringList m_properties;
+    QString m_remarks;
+
+    QLineEdit *m_path = nullptr;
+    QListWidget *m_list = nullptr;
+    QPlainTextEdit *m_comment = nullptr;
+    QLabel *m_fixedDate = nullptr;
+    QButtonGroup *m_dateModes = nullptr;
+};

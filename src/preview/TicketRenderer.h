@@ -1,0 +1,20 @@
+#pragma once
+// Draws a ticket plug-in's elements with the values of one stop onto any
+// QPainter, in the plug-in's pixel coordinates.
+
+#include "preview/TicketPlugin.h"
+
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+
+namespace TicketRenderer {
+
+void draw(QPainter &painter, const TicketPlugin &plugin, const TicketFields &fields);
+
+// The bars (or modules) of a bar code with its top left at (0, 0), each a
+// filled rectangle; empty when the data cannot be coded in the symbology.
+QList<QRectF> barcodeBars(BarcodeSymbology symbology, const QString &data, int module, int height);
+
+} // namespace TicketRenderer

@@ -1,0 +1,58 @@
+#pragma once
+// The message box of the resource library (the version box) and its date
+// dialog. Callers go through Call_dlg110 and Call_dlg111; tests put a
+// scripted service in place of the real dialogs.
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+// The 16-byte date record (year, month, day of week, day, hour, minute,
+// second, milliseconds; unsigned 16-bit each).
+struct SystemTime {
+    quint16 wYear = 0;
+    quint16 wMonth = 0;
+    quint16 wDayOfWeek = 0;
+    quint16 wDay = 0;
+    quint16 wHour = 0;
+    quint16 wMinute = 0;
+    quint16 wSecond = 0;
+    quint16 wMilliseconds = 0;
+};
+static_assert(sizeof(SystemTime) == 16);
+
+class InfoDialogService {
+public:
+    virtual ~InfoDialogService() = default;
+    // Shows the text modally; returns when the box is closed.
+    virtual void message(QWidget *owner, qint32 kind, const QString &text) = 0;
+    // A calendar; non-zero and the record filled when a date was chosen.
+    virtual qint32 chooseDate(QWidget *owner, SystemTime &date) = 0;
+};
+
+// The real, modal dialogs.
+class QtInfoDialogService : public InfoDialogService {
+public:
+    void message(QWidget *owner, qint32 kind, const QString &text) override;
+    qint32 chooseDate(QWidget *owner, SystemTime &date) override;
+};
+
+// The service the two calls use now.
+InfoDialogService &infoDialogService();
+
+// Puts another service in place for its own lifetime.
+class ScopedInfoDialogService {
+public:
+    explicit ScopedInfoDialogService(InfoDialogService *service);
+    ~ScopedInfoDialogService();
+    ScopedInfoDialogService(const ScopedInfoDialogService &) = delete;
+    ScopedInfoDialogService &operator=(const ScopedInfoDialogService &) = delete;
+
+private:
+    InfoDialogService *m_previous;
+};
+
+// The text in code page 932, as callers of the library pass it.
+void Call_dlg110(QWidget *owner, qint32 kind, const QByteArray &text);
+qint32 Call_dlg111(QWidget *owner, SystemTime &date);
