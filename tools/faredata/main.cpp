@@ -2,9 +2,12 @@
 //   faredata build IN.csv OUT.hy3   CSV (UTF-8 or Shift-JIS) to a fare data file
 //   faredata dump IN.hy3            the same CSV on standard output, UTF-8
 //   faredata check IN.hy3|IN.csv    what a reset would make of the file
+//   faredata gtfs, render, lint     see Commands.h
 
+#include "Commands.h"
 #include "FareCheck.h"
 #include "FareCsv.h"
+#include "OutputFile.h"
 
 #include "base/AppError.h"
 #include "base/RegularFile.h"
@@ -13,10 +16,12 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -29,11 +34,12 @@ QTextStream &err() {
     return s;
 }
 
-int usage() {
-    err() << "usage: faredata build IN.csv OUT.hy3\n"
-             "       faredata dump IN.hy3\n"
-             "       faredata check IN.hy3|IN.csv\n";
-    return 2;
+int usage(QTextStream &to = err(), int rc = 2) {
+    to << "usage: faredata build IN.csv OUT.hy3\n"
+          "       faredata dump IN.hy3\n"
+          "       faredata check IN.hy3|IN.csv\n"
+       << gtfsUsage() << renderUsage() << lintUsage();
+    return rc;
 }
 
 // Inputs of the tool are small; anything past 64 MB is not one.
@@ -66,6 +72,11 @@ int build(const QString &in, const QString &outPath) {
                 err() << ":" << p.line;
             err() << ": " << p.text << "\n";
         }
+        return 1;
+    }
+    // A save file replaces its target by renaming: never over a device.
+    if (const QString refused = OutputFile::refusal(outPath); !refused.isEmpty()) {
+        err() << outPath << ": cannot write: " << refused << "\n";
         return 1;
     }
     QSaveFile file(outPath);
@@ -148,10 +159,23 @@ int checkHy3(const QString &in) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    // Drawing (render, and lint's glyph test) needs fonts, so a GUI
+    // application, on the offscreen platform unless one is asked for.
+    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool draws = command == "render" || command == "lint";
+    if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
+                                                  : std::make_unique<QCoreApplication>(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     int rc = 0;
-    if (args.size() == 3 && args[0] == QLatin1String("build"))
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")))
+        rc = usage(out(), 0);
+    else if (!args.isEmpty() && args[0] == QLatin1String("gtfs"))
+        rc = gtfsCommand(args.mid(1));
+    else if (draws)
+        rc = command == "render" ? renderCommand(args.mid(1)) : lintCommand(args.mid(1));
+    else if (args.size() == 3 && args[0] == QLatin1String("build"))
         rc = build(args[1], args[2]);
     else if (args.size() == 2 && args[0] == QLatin1String("dump"))
         rc = dump(args[1]);

@@ -1,0 +1,5 @@
+#include "base/Version.h"
+
+QString programVersion() {
+    return QStringLiteral(MT_VERSION);
+}
