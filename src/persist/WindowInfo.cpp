@@ -1,6 +1,7 @@
 #include "persist/WindowInfo.h"
 
 #include "base/AppError.h"
+#include "console/ConsolePreview.h"
 #include "console/frmCtl.h"
 #include "controls/K_Degit.h"
 #include "panel/Form1.h"
@@ -11,17 +12,6 @@
 #include <QScrollBar>
 
 #include <limits>
-
-// The console's preview part (the preview toggle and the two scroll bars)
-// comes with the ticket preview; until it is there, those three fields are
-// written with the bars' and the toggle's start values and checked, not
-// applied, on a load.
-#if __has_include("console/ConsolePreview.h")
-#include "console/ConsolePreview.h"
-#define MT_CONSOLE_PREVIEW 1
-#else
-class ConsolePreview;
-#endif
 
 namespace WindowInfo {
 
@@ -45,21 +35,12 @@ void setBar(ConsolePreview *preview, int index, qint32 value) {
         throw AppError(ErrNo::Overflow);
     if (value < BarEnds[index][0] || value > BarEnds[index][1])
         invalidValue();
-#ifdef MT_CONSOLE_PREVIEW
     if (preview)
         preview->setScrollValue(index, value);
-#else
-    Q_UNUSED(preview)
-#endif
 }
 
 ConsolePreview *previewOf(const frmCtl &console) {
-#ifdef MT_CONSOLE_PREVIEW
     return console.preview();
-#else
-    Q_UNUSED(console)
-    return nullptr;
-#endif
 }
 
 qint16 checkState(qint16 state) {
@@ -91,13 +72,11 @@ void moveReachable(QWidget &window, QPoint topLeft, const QList<QRect> &screens)
 ControlPanelState GetCtrlDataInfo(const frmCtl &console) {
     ControlPanelState state;
     state.HiddenEntryFrame = qint16(console.hiddenEntryFrame());
-#ifdef MT_CONSOLE_PREVIEW
     if (const ConsolePreview *preview = previewOf(console)) {
         state.ScrollSpeed = preview->scrollValue(0);
         state.ScrollInterval = preview->scrollValue(1);
         state.PreviewOpen = preview->previewOpen() ? 1 : 0;
     }
-#endif
     state.LateNightFare = console.lateNightFare() ? 1 : 0;
     const QPoint p = console.pos(); // the frame's top left
     state.Left = WindowPlacement::toTwips(p.x());
@@ -112,10 +91,8 @@ void SetCtrlDataInfo(frmCtl &console, const ControlPanelState &state, const QLis
     setBar(preview, 1, state.ScrollInterval);
     // The preview toggle widens or narrows the console as its click does.
     checkState(state.PreviewOpen);
-#ifdef MT_CONSOLE_PREVIEW
     if (preview)
         preview->setPreviewOpen(state.PreviewOpen != 0);
-#endif
     setCheck(button(console, "Check2"), state.LateNightFare);
     if (state.HiddenEntryFrame < 0 || state.HiddenEntryFrame > 1)
         throw AppError(NoSuchControl, QStringLiteral("コントロール配列の要素が存在しません。"));

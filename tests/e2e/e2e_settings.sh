@@ -104,7 +104,7 @@ click $((dx + 350)) $((dy + 59))     # Text2(0)
 xdotool type "$data"
 page 3
 click $((dx + 293)) $((dy + 80))     # 文字色
-picker=$(wait_window 'Select Color') || fail "no colour dialog"
+picker=$(wait_window '(Select Color|色を選択)') || fail "no colour dialog"
 read -r px py < <(place "$picker")
 click $((px + 419)) $((py + 346)) 3  # HTML
 xdotool key ctrl+a

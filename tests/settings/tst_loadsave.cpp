@@ -2,10 +2,8 @@
 // written after the confirmed exit question, with the damaged-file rules.
 #include "app/Simulator.h"
 #include "base/Clock.h"
-#include "console/frmCtl.h"
-#if __has_include("console/ConsolePreview.h")
 #include "console/ConsolePreview.h"
-#endif
+#include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
 #include "options/frmOption.h"
@@ -20,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,19 +95,6 @@ QByteArray defaultsWith(int offset, qint16 value) {
     return bytes;
 }
 
-// The scroll bars and the preview toggle of the console are not built yet:
-// until they are, a save writes their start values (speed 1, interval 0,
-// preview closed) in place of what the file held.
-QByteArray withConsoleAsBuilt(QByteArray bytes, const frmCtl &console) {
-    if (console.findChild<QScrollBar *>(QStringLiteral("HScroll1_0")))
-        return bytes;
-    qWarning("the console has no scroll bars or preview toggle yet");
-    const qsizetype section7 = bytes.size() - 22 - 8 - 68 - 2 - 72;
-    bytes.replace(section7 + 2, 8, QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
-    bytes.replace(section7 + 12, 2, QByteArray("\x00\x00", 2));
-    return bytes;
-}
-
 } // namespace
 
 class TestLoadSave : public QObject {
@@ -169,7 +153,7 @@ void TestLoadSave::loadThenSaveGivesTheSameBytes() {
     p.start();
     QVERIFY2(p.prompts.shown.isEmpty(), qPrintable(p.prompts.shown.join(QLatin1Char('\n'))));
     p.closeWithYes();
-    const QByteArray expected = withConsoleAsBuilt(bytes, *p.sim->console());
+    const QByteArray &expected = bytes;
     QCOMPARE(readFile(p.settingsPath()), expected);
     // And once more, through a second start.
     Program again(bytes);
@@ -203,7 +187,6 @@ void TestLoadSave::storedValuesReachTheWindows() {
     QCOMPARE(p.sim->options().FareDataFolder, QStringLiteral("/data/運賃"));
     QCOMPARE(p.sim->optionsDialog()->customColours()[16], Colour(0xEFCDAB));
     QVERIFY(p.sim->console()->lateNightFare());
-#if __has_include("console/ConsolePreview.h")
     // The bars at their far ends drive the strip; the preview toggle widened
     // the console.
     ConsolePreview *preview = p.sim->console()->preview();
@@ -213,7 +196,6 @@ void TestLoadSave::storedValuesReachTheWindows() {
     QCOMPARE(panel->ChimeiCtl()->ScrollStartWait(), 3000);
     QVERIFY(preview->previewOpen());
     QVERIFY(p.sim->console()->width() > 353 + 200);
-#endif
 }
 
 void TestLoadSave::dialogShowsTheRestoredOptions() {
@@ -389,7 +371,7 @@ void TestLoadSave::readOnlyProgramFolderUsesTheConfigurationFolder() {
     QVERIFY(QDir(p.folder).removeRecursively());
     p.closeWithYes();
     const QString fallback = p.fallbackFolder() + QStringLiteral("/MT-12.in4");
-    QCOMPARE(readFile(fallback), withConsoleAsBuilt(golden("full.in4"), *p.sim->console()));
+    QCOMPARE(readFile(fallback), golden("full.in4"));
 }
 
 QTEST_MAIN(TestLoadSave)
