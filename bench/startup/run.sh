@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM=xcb
 # runs is read: it starts as on a first run.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$build/MT-12" "$work/MT-12"
+cp "$build/MT-12" "$build/MT-12-sound.so" "$work/"
 programs="sim b bs a"
 if [ -n "${BEFORE:-}" ]; then
     mkdir "$work/before"

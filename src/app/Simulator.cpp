@@ -2,7 +2,7 @@
 
 #include "base/Board.h"
 
-#include "audio/MciEngine.h"
+#include "app/SoundLoader.h"
 #include "base/Clock.h"
 #include "base/GivenOr.h"
 #include "base/ModelNumber.h"
@@ -37,8 +37,8 @@ Simulator::Simulator(SimulatorServices services, QObject *parent)
     if (!m_services.clock)
         m_services.clock = &systemClock();
     if (!m_services.mci)
-        m_soundSystem = std::make_unique<Audio::SoundSystem>();
-    MciDevice &mci = m_services.mci ? *m_services.mci : m_soundSystem->engine();
+        m_soundSystem = std::make_unique<SoundLoader>();
+    MciDevice &mci = m_services.mci ? *m_services.mci : *m_soundSystem;
     m_sndApi = std::make_unique<SndApi>(mci, m_services.modelNumber);
     m_options = Options::defaults(m_services.clock->today());
     m_panel = std::make_unique<Form1>(m_services.digitDialog);

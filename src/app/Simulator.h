@@ -35,9 +35,7 @@ class mdlIniIoEx;
 class Clock;
 class MciDevice;
 class SndApi;
-namespace Audio {
-class SoundSystem;
-}
+class SoundLoader;
 
 struct SimulatorServices {
     Prompts *prompts = nullptr;                // message boxes (the real ones when null)
@@ -109,7 +107,7 @@ private:
     FareTable m_table;
     RouteState m_route;
     // The sound side outlives the windows and the tape that use it.
-    std::unique_ptr<Audio::SoundSystem> m_soundSystem; // when no device is given
+    std::unique_ptr<SoundLoader> m_soundSystem; // when no device is given
     std::unique_ptr<SndApi> m_sndApi;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;

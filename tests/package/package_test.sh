@@ -18,12 +18,17 @@ deb=$(ls "$tmp"/out/*.deb)
 # Dependencies: the shared libraries, and what the programs load by name.
 depends=$(dpkg-deb -f "$deb" Depends)
 for pkg in libqt6widgets6 libzip4 fonts-ipafont-gothic fonts-ipafont-mincho \
-    fonts-dseg fluid-soundfont-gm; do
+    fonts-dseg fluid-soundfont-gm libfluidsynth3 libespeak-ng1; do
     [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "Depends lacks $pkg: $depends"
 done
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
+
+# The sound system, loaded by the program on its first sound, is installed
+# where it looks; the program itself does not link the sound libraries.
+[[ -f $root/usr/lib/mirutoa/MT-12-sound.so ]] || fail "no /usr/lib/mirutoa/MT-12-sound.so"
+! readelf -d "$root/usr/bin/MT-12" | grep -q 'libfluidsynth' || fail "MT-12 links libfluidsynth"
 
 # Both programs answer without a display.
 got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/MT-12" --version)

@@ -1,0 +1,30 @@
+// The entry point of the run-time sound module (MT-12-sound.so): the
+// program loads it on its first sound or voice.
+
+#include "audio/MciEngine.h"
+#include "sound/SoundModule.h"
+
+#include <QtGlobal>
+
+namespace {
+
+class ModuleSoundSystem : public SoundModule {
+public:
+    MciDevice &device() override { return m_system.engine(); }
+    std::unique_ptr<SpeechEngine> makeSpeechEngine() override {
+        return m_system.makeSpeechEngine();
+    }
+
+private:
+    Audio::SoundSystem m_system;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT SoundModule *mt_sound_module_create() {
+    try {
+        return new ModuleSoundSystem;
+    } catch (...) {
+        return nullptr;
+    }
+}
