@@ -18,6 +18,7 @@
 #include "panel/Form1.h"
 #include "panel/LampTestWaitLoop.h"
 #include "panel/PanelBoard.h"
+#include "persist/mdlIniIoEx.h"
 #include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 Simulator::Simulator(SimulatorServices services, QObject *parent)
@@ -79,6 +81,32 @@ void Simulator::InitPanelDefaults() {
         connectRoute();
     }
     ApplyOptions::InitPanelDefaults(m_options, *m_panel, *m_backlight);
+}
+
+void Simulator::LoadSettings() {
+    IniIoServices io;
+    io.panel = m_panel.get();
+    io.console = m_console.get();
+    io.backlight = m_backlight;
+    io.options = &m_options;
+    io.customColours = &m_optionsDialog->customColours();
+    io.prompts = m_services.prompts;
+    io.location = {m_services.programFolder, m_services.modelNumber,
+                   m_services.settingsFallbackFolder};
+    io.screens = m_services.screens;
+    if (!io.screens)
+        io.screens = [this] { return QList<QRect>{screenRect()}; };
+    io.optionsApplied = [this] { m_optionsDialog->modelChanged(); };
+    io.setPlugin = [this](const QString &path) {
+        if (m_pluginPage)
+            m_pluginPage->SetPlgin(path);
+    };
+    io.setProp = [this] { m_optionsDialog->SetProp(); };
+    m_settings = std::make_unique<mdlIniIoEx>(std::move(io));
+    const QPoint placed = m_console->pos();
+    m_settings->LoadSettings();
+    if (m_console->pos() != placed)
+        m_restoredConsolePlace = m_console->pos();
 }
 
 TapeServices Simulator::tapeServices() {
@@ -185,7 +213,11 @@ void Simulator::start() {
     timer->setInterval(50);
     connect(timer, &QTimer::timeout, this, [this, timer] {
         const bool framed = m_console->frameGeometry().size() != m_console->size();
-        if (framed)
+        // A place restored from the settings is the frame's: set it again
+        // now that the frame is known.
+        if (framed && m_restoredConsolePlace)
+            m_console->move(*m_restoredConsolePlace);
+        else if (framed)
             placeConsole();
         if (framed || ++m_placementChecks >= 60)
             timer->deleteLater();
@@ -193,8 +225,9 @@ void Simulator::start() {
     timer->start();
 
     m_panel->applyRegion();
-    m_panel->show();
     m_panel->update();
+    LoadSettings();
+    m_panel->show();
     // Once the windows have painted, the strip's face and the name every
     // reset shows first are made ready while the program is idle.
     m_panel->ChimeiCtl()->prepareNames({QStringLiteral("系統選別中")}, 300);
@@ -220,6 +253,8 @@ bool Simulator::shutdown() {
     m_panel->DeleteRgn();
     m_sndApi->CloseAllSounds();
     m_tape->tape().ReleaseSpeech();
+    if (m_settings)
+        m_settings->SaveSettings();
     m_ended = true;
     m_panel->hide();
     m_optionsDialog->hide();
@@ -236,6 +271,13 @@ SimulatorServices realServices() {
     s.screenRect = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    };
+    s.settingsFallbackFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    s.screens = [] {
+        QList<QRect> rects;
+        for (const QScreen *screen : QGuiApplication::screens())
+            rects << screen->geometry();
+        return rects;
     };
     s.endProgram = [] { QCoreApplication::exit(0); };
     return s;

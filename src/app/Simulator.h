@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BacklightGroup;
 class Form1;
@@ -32,6 +33,7 @@ class AnnouncementPort;
 class LampTestWait;
 class SpeechEngine;
 class TapeGroup;
+class mdlIniIoEx;
 class Clock;
 class MciDevice;
 class SndApi;
@@ -45,9 +47,11 @@ struct SimulatorServices {
     InfoDialogService *infoDialogs = nullptr;
     QString modelNumber;               // the executable's base name
     QString programFolder;             // where the settings file lives
+    QString settingsFallbackFolder;    // where it lives when that folder is read-only
     std::function<QRect()> screenRect; // the screen's rectangle
-    std::function<void()> endProgram;  // ends the program at once
-    const Clock *clock = nullptr;      // the system clock when null
+    std::function<QList<QRect>()> screens; // every screen (the one above when empty)
+    std::function<void()> endProgram;      // ends the program at once
+    const Clock *clock = nullptr;          // the system clock when null
     // Where the sound player's commands go; the program's own sound system
     // when null.
     MciDevice *mci = nullptr;
@@ -96,6 +100,7 @@ private:
     void placeConsole();
     QRect screenRect() const;
     void InitPanelDefaults();
+    void LoadSettings();
     void connectRoute();
     void connectPreview(RoutePorts &ports);
     TapeServices tapeServices();
@@ -117,6 +122,9 @@ private:
     std::unique_ptr<BoardView> m_board;
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;
+    std::unique_ptr<mdlIniIoEx> m_settings;
+    // The console's place as the settings file restored it, if it did.
+    std::optional<QPoint> m_restoredConsolePlace;
     bool m_ended = false;
     int m_placementChecks = 0;
     BacklightGroup *m_backlight = nullptr; // a child of the console

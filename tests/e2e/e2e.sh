@@ -49,6 +49,10 @@ geometry() { # id -> "x y w h"
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
+# A copy of the program in the scratch folder: its settings file lands beside
+# it, never in the build tree.
+cp "$program" "$work/MT-12"
+program=$work/MT-12
 cd "$data"
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
@@ -284,4 +288,6 @@ if kill -0 "$app_pid" 2>/dev/null; then fail "the program still runs after Yes";
 wait "$app_pid" || fail "the program exited with an error"
 app_pid=
 echo "ok: Yes ends it"
+[ -s "$work/MT-12.in4" ] || fail "no settings file beside the program after Yes"
+echo "ok: settings written ($(stat -c %s "$work/MT-12.in4") bytes)"
 echo "1 passed, 0 failed"

@@ -1,0 +1,57 @@
+#include "settings/WindowPlacement.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <limits>
+
+namespace WindowPlacement {
+
+qint32 toTwips(int pixels) {
+    const qint64 twips = qint64(pixels) * TwipsPerPixel;
+    return static_cast<qint32>(std::clamp<qint64>(twips, std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<qint32>::max()));
+}
+
+int fromTwips(qint32 twips) {
+    return static_cast<int>(std::llround(double(twips) / TwipsPerPixel));
+}
+
+namespace {
+
+// Squared distance between two rectangles (0 when they touch or overlap).
+qint64 distance2(const QRect &a, const QRect &b) {
+    const qint64 dx =
+        std::max<qint64>({0, qint64(b.left()) - a.right(), qint64(a.left()) - b.right()});
+    const qint64 dy =
+        std::max<qint64>({0, qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()});
+    return dx * dx + dy * dy;
+}
+
+int clampInto(int start, int length, int areaStart, int areaLength) {
+    // Top or left first: a window larger than the screen keeps its caption on it.
+    const int last = areaStart + areaLength - length;
+    return std::max(areaStart, std::min(start, last));
+}
+
+} // namespace
+
+QPoint reachable(const QRect &frame, const QList<QRect> &screens) {
+    if (screens.isEmpty())
+        return frame.topLeft();
+    const QRect *nearest = nullptr;
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (const QRect &screen : screens) {
+        if (screen.intersects(frame))
+            return frame.topLeft();
+        const qint64 d = distance2(frame, screen);
+        if (d < best) {
+            best = d;
+            nearest = &screen;
+        }
+    }
+    return {clampInto(frame.left(), frame.width(), nearest->left(), nearest->width()),
+            clampInto(frame.top(), frame.height(), nearest->top(), nearest->height())};
+}
+
+} // namespace WindowPlacement
