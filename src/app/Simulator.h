@@ -45,10 +45,10 @@ struct SimulatorServices {
     Pickers *pickers = nullptr; // folder, file and colour pickers (the real ones when null)
     // The version box and the fixed date's calendar (the real ones when null).
     InfoDialogService *infoDialogs = nullptr;
-    QString modelNumber;               // the executable's base name
-    QString programFolder;             // where the settings file lives
-    QString settingsFallbackFolder;    // where it lives when that folder is read-only
-    std::function<QRect()> screenRect; // the screen's rectangle
+    QString modelNumber;                   // the executable's base name
+    QString programFolder;                 // where the settings file lives
+    QString settingsFallbackFolder;        // where it lives when that folder is read-only
+    std::function<QRect()> screenRect;     // the screen's rectangle
     std::function<QList<QRect>()> screens; // every screen (the one above when empty)
     std::function<void()> endProgram;      // ends the program at once
     const Clock *clock = nullptr;          // the system clock when null
