@@ -44,6 +44,10 @@ alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended ($1)"; }
 mkdir "$work/run"
 cp -r "$data"/. "$work/run/"
 python3 "$make_files" "$work/run"
+# A copy of the program beside them: its settings file lands there, never in
+# the build tree.
+cp "$program" "$work/run/MT-12"
+program=$work/run/MT-12
 cd "$work/run"
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
