@@ -4,15 +4,13 @@
 // and then the board's strip is timed. Prints, in microseconds:
 //   <first SetChimei after start-up> <a second name of 20 other characters>
 //   <a third name of 20 other characters, prepared as a reset prepares a route's>
+#include "app/AppSetup.h"
 #include "app/Simulator.h"
-#include "app/StyleImages.h"
-#include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,11 +18,7 @@
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setQuitOnLastWindowClosed(false);
-    installFontSubstitutions();
-    useInstalledUiFont();
-    preloadStyleImages();
+    prepareApplication();
     Simulator simulator(realServices());
     simulator.start();
     ChimeiCtl_DX *ctl = simulator.panel()->ChimeiCtl();

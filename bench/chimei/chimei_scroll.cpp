@@ -11,9 +11,8 @@
 //   step px   the largest difference between a frame's movement and the
 //             ideal movement over the same time
 //   px/frame  pixels of strip and frame painted per frame, on average
+#include "app/AppSetup.h"
 #include "app/Simulator.h"
-#include "app/StyleImages.h"
-#include "base/Fonts.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
 
@@ -23,7 +22,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -192,11 +190,7 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
 int main(int argc, char **argv) {
     // As main.cpp starts the program.
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setQuitOnLastWindowClosed(false);
-    installFontSubstitutions();
-    useInstalledUiFont();
-    preloadStyleImages();
+    prepareApplication();
     Simulator simulator(realServices());
     simulator.start();
     const int seconds = qEnvironmentVariableIntValue("MT_SCROLL_SECONDS") > 0

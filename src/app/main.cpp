@@ -1,14 +1,9 @@
+#include "app/AppSetup.h"
 #include "app/Simulator.h"
-#include "app/StyleImages.h"
-#include "base/Fonts.h"
 #include "base/Version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QStyleFactory>
-#include <QTranslator>
 
 #include <cstring>
 
@@ -53,16 +48,7 @@ int main(int argc, char *argv[]) {
               stderr);
         return 1;
     }
-    // The standard buttons and dialogs of Qt speak Japanese, as the board does.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setQuitOnLastWindowClosed(false);
-    installFontSubstitutions();
-    useInstalledUiFont();
-    preloadStyleImages();
+    prepareApplication();
 
     Simulator simulator(realServices());
     simulator.start();

@@ -1,0 +1,7 @@
+#pragma once
+// What the program sets up on its QApplication before the windows are made:
+// the style, Qt's own texts in Japanese, the font substitutions and the
+// application font, and the style's pictures. Benchmarks start the program
+// through the same step, so they measure what a user starts.
+
+void prepareApplication();
