@@ -10,32 +10,10 @@ work=$(mktemp -d)
 trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 app_pid= xvfb_pid=
 
-exec 3<> "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    display=$(head -n1 "$work/displayfd" 2>/dev/null || true)
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-export DISPLAY=:$display QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/../e2e/xsession.sh"
+start_x_server
 
-fail() { echo "FAIL: $*"; exit 1; }
 now_ms() { date +%s%3N; }
-wait_window() { # title [tries of 0.1 s] -> window id
-    local id
-    for _ in $(seq "${2:-100}"); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 rss_mb() { awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$app_pid/status"; }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended ($1)"; }
 

@@ -12,21 +12,8 @@ work=$(mktemp -d)
 trap 'kill $app_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 app_pid= xvfb_pid= wm_pid=
 
-exec 3<> "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    display=$(head -n1 "$work/displayfd" 2>/dev/null || true)
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-export DISPLAY=:$display QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-if [ "$mode" = wm ]; then
-    openbox --sm-disable >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    sleep 0.5
-fi
+. "$(dirname "$0")/xsession.sh"
+start_x_server "$mode"
 
 # The program in a folder of its own: the settings file lands beside it. It
 # starts in that folder, so fare data comes only from the folder the options
@@ -35,16 +22,6 @@ cp "$program" "$work/MT-12"
 settings=$work/MT-12.in4
 fields=$(dirname "$0")/settings_fields.py
 
-fail() { echo "FAIL: $*"; exit 1; }
-wait_window() { # title -> window id
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 place() { # id -> "x y"
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         END {print x, y}'
