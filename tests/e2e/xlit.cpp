@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 extern char **environ;
@@ -46,7 +47,10 @@ int main(int argc, char **argv) {
     int v[10];
     for (int i = 0; i < 10; ++i)
         v[i] = std::atoi(argv[i + 1]);
-    Display *d = XOpenDisplay(nullptr);
+    // Closed on every way out, so a leak checker has nothing to report.
+    const std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(nullptr),
+                                                               XCloseDisplay);
+    Display *d = display.get();
     if (!d)
         return 2;
     const Window root = DefaultRootWindow(d);
