@@ -42,10 +42,10 @@ namespace {
 // What the device is asked for: 16-bit stereo at the mixer rate, with about
 // 50 ms buffered, so a sound starts within that of its command.
 pa_simple *openDevice() {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = kRate;
-    spec.channels = kChannels;
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_S16LE;
+    sampleFormat.rate = kRate;
+    sampleFormat.channels = kChannels;
     pa_buffer_attr attr{};
     const auto bytesPerMs = uint32_t(kRate / 1000 * kChannels * int(sizeof(qint16)));
     attr.maxlength = uint32_t(-1);
@@ -54,8 +54,8 @@ pa_simple *openDevice() {
     attr.minreq = 10 * bytesPerMs;
     attr.fragsize = uint32_t(-1);
     int error = 0;
-    return pa_simple_new(nullptr, "MT-12", PA_STREAM_PLAYBACK, nullptr, "sounds", &spec, nullptr,
-                         &attr, &error);
+    return pa_simple_new(nullptr, "MT-12", PA_STREAM_PLAYBACK, nullptr, "sounds", &sampleFormat,
+                         nullptr, &attr, &error);
 }
 
 } // namespace
