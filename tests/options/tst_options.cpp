@@ -53,26 +53,13 @@ public:
     void openFolder(QWidget *, const QString &f) override { calls << QStringLiteral("open|") + f; }
 };
 
-struct Program {
-    RecordingSound sound;
-    RecordingAnnouncements announcements;
-    CountingWait wait;
-    RecordingPrompts prompts;
+struct Program : RecordedServices {
     ScriptedPickers pickers;
-    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     std::unique_ptr<Simulator> sim;
 
     Program() {
-        SimulatorServices s;
-        s.prompts = &prompts;
+        SimulatorServices s = services(QStringLiteral("X"));
         s.pickers = &pickers;
-        s.modelNumber = QStringLiteral("X");
-        s.screenRect = [] { return QRect(0, 0, 1280, 800); };
-        s.endProgram = [] {};
-        s.clock = &clock;
-        s.sound = &sound;
-        s.announcements = &announcements;
-        s.lampTestWait = &wait;
         sim = std::make_unique<Simulator>(s);
         sim->start();
     }

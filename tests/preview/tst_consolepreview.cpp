@@ -53,27 +53,15 @@ struct RecordingDialogs : InfoDialogService {
     qint32 chooseDate(QWidget *, SystemTime &) override { return 0; }
 };
 
-struct Program {
-    RecordingSound sound;
-    RecordingAnnouncements announcements;
-    CountingWait wait;
-    RecordingPrompts prompts;
+struct Program : RecordedServices {
     RecordingDialogs dialogs;
     QTemporaryDir dir;
-    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(23, 59, 50))};
     std::unique_ptr<Simulator> sim;
 
     Program() {
-        SimulatorServices s;
-        s.prompts = &prompts;
+        clock.set(QDateTime(QDate(2026, 12, 20), QTime(23, 59, 50)));
+        SimulatorServices s = services(QStringLiteral("MT-12"));
         s.infoDialogs = &dialogs;
-        s.modelNumber = QStringLiteral("MT-12");
-        s.screenRect = [] { return QRect(0, 0, 1280, 800); };
-        s.endProgram = [] {};
-        s.clock = &clock;
-        s.sound = &sound;
-        s.announcements = &announcements;
-        s.lampTestWait = &wait;
         sim = std::make_unique<Simulator>(s);
         sim->start();
         sim->options().FareDataFolder = dir.path();

@@ -54,29 +54,16 @@ struct ScriptedCalendar : InfoDialogService {
     }
 };
 
-struct Program {
-    RecordingSound sound;
-    RecordingAnnouncements announcements;
-    CountingWait wait;
-    RecordingPrompts prompts;
+struct Program : RecordedServices {
     ScriptedPickers pickers;
     ScriptedCalendar calendar;
     QTemporaryDir dir;
-    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     std::unique_ptr<Simulator> sim;
 
     Program() {
-        SimulatorServices s;
-        s.prompts = &prompts;
+        SimulatorServices s = services(QStringLiteral("MT-12"));
         s.pickers = &pickers;
         s.infoDialogs = &calendar;
-        s.modelNumber = QStringLiteral("MT-12");
-        s.screenRect = [] { return QRect(0, 0, 1280, 800); };
-        s.endProgram = [] {};
-        s.clock = &clock;
-        s.sound = &sound;
-        s.announcements = &announcements;
-        s.lampTestWait = &wait;
         sim = std::make_unique<Simulator>(s);
         sim->start();
     }

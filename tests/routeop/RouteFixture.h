@@ -4,6 +4,7 @@
 // the fares on the board at that moment), a lamp-test wait that only counts,
 // message boxes that record their texts, and fare files in a scratch folder.
 
+#include "app/Simulator.h"
 #include "base/Clock.h"
 #include "console/frmCtl.h"
 #include "model/Options.h"
@@ -94,6 +95,30 @@ struct RecordingPrompts : Prompts {
         texts << text;
     }
     bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+};
+
+// The services of a whole program whose sound, announcement loads, lamp-test
+// wait and message boxes are recorded, on a stepped clock and a 1280 x 800
+// screen. Suites add their own services to what services() returns.
+struct RecordedServices {
+    RecordingSound sound;
+    RecordingAnnouncements announcements;
+    CountingWait wait;
+    RecordingPrompts prompts;
+    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
+
+    SimulatorServices services(const QString &modelNumber) {
+        SimulatorServices s;
+        s.prompts = &prompts;
+        s.modelNumber = modelNumber;
+        s.screenRect = [] { return QRect(0, 0, 1280, 800); };
+        s.endProgram = [] {};
+        s.clock = &clock;
+        s.sound = &sound;
+        s.announcements = &announcements;
+        s.lampTestWait = &wait;
+        return s;
+    }
 };
 
 struct RouteFixture {

@@ -47,32 +47,20 @@ private:
     QStringList *m_log;
 };
 
-struct Program {
-    RecordingSound sound;
-    RecordingAnnouncements announcements;
-    CountingWait wait;
-    RecordingPrompts prompts;
+struct Program : RecordedServices {
     QTemporaryDir dir;
     QStringList spoken;
-    SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     std::unique_ptr<Simulator> sim;
 
     explicit Program(bool realTape = false) {
-        SimulatorServices s;
-        s.prompts = &prompts;
-        s.modelNumber = QStringLiteral("X");
-        s.screenRect = [] { return QRect(0, 0, 1280, 800); };
-        s.endProgram = [] {};
-        s.clock = &clock;
-        s.sound = &sound;
+        SimulatorServices s = services(QStringLiteral("X"));
         if (realTape) {
+            // The program's own tape loads the lists, with a voice that only listens.
+            s.announcements = nullptr;
             s.speechEngine = [this] {
                 return std::unique_ptr<SpeechEngine>(std::make_unique<QuietEngine>(&spoken));
             };
-        } else {
-            s.announcements = &announcements;
         }
-        s.lampTestWait = &wait;
         sim = std::make_unique<Simulator>(s);
         sim->start();
         sim->options().FareDataFolder = dir.path();
