@@ -28,7 +28,8 @@ public:
     // 0 when OFF is selected, 1 when ON1 is, otherwise 2.
     qint16 state() const;
 
-    // Applies backlight state 0 (OFF), 1 (ON1) or 2 (ON2) to the board.
+    // Option4(state), "OFF", "ON1" or "ON2": applies backlight state 0, 1 or 2
+    // to the board.
     void Option4_Click(qint16 state);
 
 private:

@@ -48,9 +48,13 @@ public:
     bool SetPlgin(const QString &path);
 
     // The handlers, as the controls run them.
+    // chkUseSeiriPrev 「整理券プレビュー機能を使用する」: the two groups follow it.
     void chkUseSeiriPrev_Click();
+    // Command1 "..." beside the plug-in path: choosing a plug-in.
     void Command1_Click();
+    // Command11, the cross beside it (tip 「クリア」): clearing the plug-in.
     void Command11_Click();
+    // Command7 「日付選択...」: the fixed ticket date from the calendar.
     void Command7_Click();
 
     QStringList properties() const { return m_properties; }

@@ -76,10 +76,16 @@ public:
     void addModelReader(std::function<void()> reader) { m_readers.push_back(std::move(reader)); }
 
     // The handlers, as the controls run them.
+    // Option1(0..5), the page buttons from 「運賃データと　放送用データ」
+    // to 「　　整理券　　　プレビュー」.
     void Option1_Click(int index);
+    // The sound page's Option5(0) 「放送前のサウンド...」 and
+    // Option5(1) 「送り・戻し時のサウンド...」.
     void Option5_Click(int index);
+    // The folder picker of the folder buttons Command3(0..1) "..." on page 0.
     QString GetPathString(const QString &defaultPath);
     void SetProp();
+    // Command4 "OK": SetProp, then the dialog hides.
     void Command4_Click();
 
     void setVisible(bool visible) override;

@@ -87,9 +87,10 @@ public:
     void GetFormInfo(PanelWindowPosition &position) const;
     void SetFormInfo(const PanelWindowPosition &position);
 
-    // A double-click on fare cell k (1..12).
+    // A double-click on fare cell Degit(k) (1..12): its digit settings dialog,
+    // whose accepted values go to all twelve cells.
     void Degit_DblClick(int k);
-    // One tick of the clock.
+    // Timer1, the one-second clock timer (no caption): one tick of the clock.
     void Timer1_Timer();
 
     // The window's own surface: the picture on the background, no controls.
