@@ -49,6 +49,8 @@ void RouteOperation::runReset(const QString &routeText, const QString &sectionTe
         return;
     }
 
+    loadStopNames(fareFolder);
+
     BoardView &board = *m_ports.board;
     // The stops' names get ready while the lamp test waits.
     QStringList names;
@@ -89,6 +91,7 @@ void RouteOperation::DispData(int nIndex) {
     if (m_ports.preview)
         m_ports.preview(nIndex);
 
+    announceOtherNames(nIndex);
     if (nIndex == 1) {
         board.setTsugiwaMode(0);
         board.setChimei(row.StopName);
@@ -145,6 +148,26 @@ void RouteOperation::redrawStopName() {
     BoardView &board = *m_ports.board;
     board.setChimei(QString());
     const int row = m_route.CurrentRow;
-    if (row >= 1 && row <= FareTable::Capacity)
+    if (row >= 1 && row <= FareTable::Capacity) {
+        announceOtherNames(row);
         board.setChimei(m_table.row(row).StopName);
+    }
+}
+
+void RouteOperation::loadStopNames(const QString &folder) {
+    // Other languages are an addition: a damaged file is reported and the
+    // route runs in Japanese only.
+    m_stopNames.clear();
+    try {
+        m_stopNames = ::loadStopNames(stopNamesPath(folder, m_route.RouteNumber));
+    } catch (...) {
+        const AppError e = AppError::current();
+        if (m_ports.console)
+            m_ports.console->report(RouteRules::resetErrorMessage(e.number(), e.description()));
+    }
+}
+
+void RouteOperation::announceOtherNames(int nIndex) {
+    if (m_ports.otherNames)
+        m_ports.otherNames(m_stopNames.row(nIndex));
 }

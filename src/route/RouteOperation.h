@@ -7,6 +7,7 @@
 #include "model/Options.h"
 #include "route/RoutePorts.h"
 #include "route/RouteState.h"
+#include "route/StopNames.h"
 
 #include <QDate>
 #include <QString>
@@ -21,6 +22,9 @@ struct RoutePorts {
     ConsolePort *console = nullptr;
     const Clock *clock = nullptr;            // the system clock when null
     std::function<void(int nIndex)> preview; // the ticket preview of a row
+    // The other languages' names of the stop the strip shows next (called
+    // just before each stop name, with an empty list when there are none).
+    std::function<void(const QList<StopName> &names)> otherNames;
 };
 
 class RouteOperation {
@@ -52,14 +56,19 @@ public:
     void redrawStopName();
 
     const QString &heldTicketDate() const { return m_heldTicketDate; }
+    // The route's names in other languages, read at the reset.
+    const StopNames &stopNames() const { return m_stopNames; }
 
 private:
     void play(const QString &file, const QString &suffix, bool sync);
     void runReset(const QString &routeText, const QString &sectionText);
+    void loadStopNames(const QString &folder);
+    void announceOtherNames(int nIndex);
 
     Options &m_options;
     FareTable &m_table;
     RouteState &m_route;
     RoutePorts m_ports;
     QString m_heldTicketDate;
+    StopNames m_stopNames;
 };

@@ -1,0 +1,243 @@
+// The names file beside a fare file: what it reads, what it refuses, and what
+// a reset does with it.
+
+#include "base/AppError.h"
+#include "route/DataIo.h"
+#include "route/RouteOperation.h"
+#include "route/StopNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Board : BoardView {
+    QStringList log;
+    qint16 mode = 0;
+    void setCellValue(int, const QVariant &) override {}
+    void resetCell(int, bool) override {}
+    qint16 tsugiwaMode() const override { return mode; }
+    void setTsugiwaMode(qint16 m) override { mode = m; }
+    void setChimei(const QString &text) override { log << QStringLiteral("chimei ") + text; }
+    void stopClock() override {}
+    void resumeClock() override {}
+};
+
+struct Console : ConsolePort {
+    QStringList reports;
+    bool lateNightFare() const override { return false; }
+    void enableStepping() override {}
+    void setRouteControlsEnabled(bool) override {}
+    void setTapeEnabled(bool) override {}
+    bool speechAvailable() const override { return false; }
+    void report(const QString &text) override { reports << text; }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QList<FareRow> twoStops() {
+    FareRow a, b;
+    a.StopName = QStringLiteral("市役所前");
+    a.TicketNumber = 1;
+    b.StopName = QStringLiteral("駅前");
+    b.TicketNumber = 2;
+    return {a, b};
+}
+
+} // namespace
+
+class TestStopNames : public QObject {
+    Q_OBJECT
+private slots:
+    void readsRowsAndLanguages();
+    void refused_data();
+    void refused();
+    void roundTrip();
+    void languageTags_data();
+    void languageTags();
+    void loadMissingDamagedAndFolder();
+    void resetPassesEachRowsNames();
+    void damagedFileIsReportedAndRouteRunsInJapanese();
+};
+
+void TestStopNames::readsRowsAndLanguages() {
+    // Byte-order mark, CR LF, a quoted name with a comma and a doubled
+    // quote, blank lines, and languages in the file's own order.
+    const QByteArray bytes = "\xEF\xBB\xBFrow,lang,name\r\n"
+                             "1,en,Shiyakusho-mae\r\n"
+                             "1,zh-Hans,\xE5\xB8\x82\xE5\xBD\xB9\xE6\x89\x80\xE5\x89\x8D\r\n"
+                             "\r\n"
+                             "2,en,\"Station, \"\"North\"\"\"\r\n"
+                             "2,ko,\xEC\x97\xAD\xEC\x95\x9E\r\n";
+    const StopNamesReading r = readStopNames(bytes);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.names.row(1), (QList<StopName>{{"en", "Shiyakusho-mae"}, {"zh-Hans", "市役所前"}}));
+    QCOMPARE(r.names.name(2, "en"), QStringLiteral("Station, \"North\""));
+    QCOMPARE(r.names.name(2, "ko"), QStringLiteral("역앞"));
+    QCOMPARE(r.names.languages(), (QStringList{"en", "zh-Hans", "ko"}));
+    QCOMPARE(r.names.rowIn(1, {"ko", "zh-Hans", "en"}),
+             (QList<StopName>{{"zh-Hans", "市役所前"}, {"en", "Shiyakusho-mae"}}));
+    QVERIFY(r.names.row(3).isEmpty());
+}
+
+void TestStopNames::refused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::newRow("empty") << QByteArray() << 1;
+    QTest::newRow("no header") << QByteArray("1,en,A\n") << 1;
+    QTest::newRow("header only with two fields") << QByteArray("row,lang\n") << 1;
+    QTest::newRow("two fields") << QByteArray("row,lang,name\n1,en\n") << 2;
+    QTest::newRow("four fields") << QByteArray("row,lang,name\n1,en,A,B\n") << 2;
+    QTest::newRow("row zero") << QByteArray("row,lang,name\n0,en,A\n") << 2;
+    QTest::newRow("row too large") << QByteArray("row,lang,name\n32768,en,A\n") << 2;
+    QTest::newRow("row not a number") << QByteArray("row,lang,name\nx,en,A\n") << 2;
+    QTest::newRow("bad tag") << QByteArray("row,lang,name\n1,english!,A\n") << 2;
+    QTest::newRow("empty name") << QByteArray("row,lang,name\n1,en,\n") << 2;
+    QTest::newRow("control in name") << QByteArray("row,lang,name\n1,en,A\tB\n") << 2;
+    QTest::newRow("open quote") << QByteArray("row,lang,name\n1,en,\"A\n") << 2;
+    QTest::newRow("text after quote") << QByteArray("row,lang,name\n1,en,\"A\"B\n") << 2;
+    QTest::newRow("duplicate") << QByteArray("row,lang,name\n1,en,A\n2,en,B\n1,en,C\n") << 4;
+    QTest::newRow("not UTF-8") << QByteArray("row,lang,name\n1,en,\x82\xA0\n") << 1;
+    QTest::newRow("name too long")
+        << QByteArray("row,lang,name\n1,en," + QByteArray(257, 'a')) << 2;
+    QByteArray many = "row,lang,name\n";
+    for (int k = 0; k < 17; ++k)
+        many += "1,x" + QByteArray(1, char('a' + k)) + ",N\n";
+    QTest::newRow("17 languages in a row") << many << 18;
+}
+
+void TestStopNames::refused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    const StopNamesReading r = readStopNames(bytes);
+    QCOMPARE(r.errorLine, line);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.names.isEmpty()); // nothing of a damaged file is kept
+}
+
+void TestStopNames::roundTrip() {
+    StopNames n;
+    n.add(2, "en", " Spaced ");
+    n.add(1, "en", "A, \"B\"");
+    n.add(1, "ko", "역앞");
+    const QByteArray bytes = encodeStopNames(n);
+    QCOMPARE(bytes,
+             QByteArray("row,lang,name\n1,en,\"A, \"\"B\"\"\"\n1,ko,\xEC\x97\xAD\xEC\x95\x9E\n"
+                        "2,en,\" Spaced \"\n"));
+    const StopNamesReading r = readStopNames(bytes);
+    QVERIFY(r.ok());
+    QCOMPARE(r.names.name(1, "en"), QStringLiteral("A, \"B\""));
+    // Blanks at the ends of a field are not part of a name, quoted or not.
+    QCOMPARE(r.names.name(2, "en"), QStringLiteral("Spaced"));
+}
+
+void TestStopNames::languageTags_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("en") << "en" << true;
+    QTest::newRow("zh-Hans") << "zh-Hans" << true;
+    QTest::newRow("ja-Hrkt") << "ja-Hrkt" << true;
+    QTest::newRow("es-419") << "es-419" << true;
+    QTest::newRow("one letter") << "e" << false;
+    QTest::newRow("digit first") << "1a" << false;
+    QTest::newRow("empty subtag") << "zh-" << false;
+    QTest::newRow("long subtag") << "zh-abcdefghi" << false;
+    QTest::newRow("underscore") << "zh_Hans" << false;
+}
+
+void TestStopNames::languageTags() {
+    QFETCH(QString, tag);
+    QFETCH(bool, ok);
+    QCOMPARE(isLanguageTag(tag), ok);
+}
+
+void TestStopNames::loadMissingDamagedAndFolder() {
+    QTemporaryDir dir;
+    QCOMPARE(stopNamesPath(dir.path(), "007"), dir.filePath("7names.csv"));
+    QVERIFY(loadStopNames(dir.filePath("7names.csv")).isEmpty());
+    QVERIFY(loadStopNames(dir.filePath("no/7names.csv")).isEmpty());
+
+    auto errorOf = [](const QString &path) {
+        try {
+            loadStopNames(path);
+        } catch (const AppError &e) {
+            return QPair<int, QString>(e.number(), e.description());
+        }
+        return QPair<int, QString>(0, QString());
+    };
+    writeFile(dir.filePath("7names.csv"), "row,lang,name\n1,en,A\n1,en,B\n");
+    const auto damaged = errorOf(dir.filePath("7names.csv"));
+    QCOMPARE(damaged.first, StopNames::DamagedError);
+    QVERIFY2(damaged.second.contains("7names.csv") && damaged.second.contains("3 行目"),
+             qPrintable(damaged.second));
+
+    QVERIFY(QDir(dir.path()).mkdir("8names.csv"));
+    QCOMPARE(errorOf(dir.filePath("8names.csv")).first, StopNames::DamagedError);
+
+    writeFile(dir.filePath("9names.csv"),
+              "row,lang,name\n" + QByteArray(StopNames::MaxFileBytes, '\n'));
+    QCOMPARE(errorOf(dir.filePath("9names.csv")).first, StopNames::DamagedError);
+}
+
+void TestStopNames::resetPassesEachRowsNames() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("7.hy3"), DataIo::encodeFareFile(twoStops()));
+    writeFile(dir.filePath("7names.csv"), "row,lang,name\n2,en,Ekimae\n1,en,Shiyakusho-mae\n");
+    Options options;
+    options.FareDataFolder = dir.path();
+    FareTable table;
+    RouteState route;
+    Board board;
+    Console console;
+    QStringList seen;
+    RoutePorts ports;
+    ports.board = &board;
+    ports.console = &console;
+    ports.otherNames = [&](const QList<StopName> &names) {
+        QStringList s;
+        for (const StopName &n : names)
+            s << n.lang + QLatin1Char('=') + n.name;
+        board.log << QStringLiteral("names ") + s.join(QLatin1Char(' '));
+    };
+    RouteOperation op(options, table, route, ports);
+    op.reset("7", "1");
+    QVERIFY(console.reports.isEmpty());
+    op.step(StepDirection::Forward);
+    // The names of a row come just before its Japanese name; the reset's own
+    // text has none.
+    QCOMPARE(board.log, (QStringList{"chimei 系統選別中", "names en=Shiyakusho-mae",
+                                     "chimei 市役所前", "names en=Ekimae", "chimei 駅前"}));
+}
+
+void TestStopNames::damagedFileIsReportedAndRouteRunsInJapanese() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("7.hy3"), DataIo::encodeFareFile(twoStops()));
+    writeFile(dir.filePath("7names.csv"), "row,lang,name\n1,en,Shiyakusho-mae\n1,en\n");
+    Options options;
+    options.FareDataFolder = dir.path();
+    FareTable table;
+    RouteState route;
+    Board board;
+    Console console;
+    int withNames = 0;
+    RoutePorts ports;
+    ports.board = &board;
+    ports.console = &console;
+    ports.otherNames = [&](const QList<StopName> &names) { withNames += !names.isEmpty(); };
+    RouteOperation op(options, table, route, ports);
+    op.reset("7", "1");
+    QCOMPARE(console.reports.size(), 1);
+    QVERIFY2(console.reports[0].contains("7names.csv"), qPrintable(console.reports[0]));
+    QCOMPARE(board.log.last(), QStringLiteral("chimei 市役所前"));
+    QCOMPARE(withNames, 0);
+    QVERIFY(op.stopNames().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestStopNames)
+#include "tst_stopnames.moc"
