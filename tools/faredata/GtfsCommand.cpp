@@ -1,6 +1,8 @@
 // faredata gtfs FEED                       the routes of a feed
 // faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] [--announcements OUT_tp.csv]
+//                                      [--names OUT_names.csv]
 #include "Commands.h"
+#include "GtfsNames.h"
 #include "GtfsRoute.h"
 #include "OutputFile.h"
 
@@ -45,9 +47,9 @@ bool save(const QString &path, const QByteArray &bytes) {
 }
 
 int build(const QString &feedPath, const QString &routeId, const QString &outPath,
-          const QString &tripId, const QString &announcementsPath) {
+          const QString &tripId, const QString &announcementsPath, const QString &namesPath) {
     // Refused targets are named before the feed is read.
-    for (const QString &path : {outPath, announcementsPath}) {
+    for (const QString &path : {outPath, announcementsPath, namesPath}) {
         const QString refused = path.isEmpty() ? QString() : OutputFile::refusal(path);
         if (!refused.isEmpty()) {
             err() << path << ": cannot write: " << refused << "\n";
@@ -60,6 +62,7 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
     const QByteArray fareFile = DataIo::encodeFareFile(table.rows);
     const QByteArray list =
         announcementsPath.isEmpty() ? QByteArray() : gtfsAnnouncementList(table);
+    const StopNames names = namesPath.isEmpty() ? StopNames() : gtfsStopNames(*feed, table);
     for (const GtfsError &w : table.warnings)
         err() << where(feedPath, w) << ": warning: " << w.text << "\n";
     if (!save(outPath, fareFile))
@@ -71,6 +74,12 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
             return 1;
         out() << announcementsPath << ": " << table.rows.size() - 1 << " announcements\n";
     }
+    if (!namesPath.isEmpty()) {
+        if (!save(namesPath, encodeStopNames(names)))
+            return 1;
+        out() << namesPath << ": " << names.rows().size() << " stops named in "
+              << names.languages().join(QLatin1Char(' ')) << "\n";
+    }
     return 0;
 }
 
@@ -79,17 +88,21 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
 QString gtfsUsage() {
     return QStringLiteral("       faredata gtfs FEED\n"
                           "       faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] "
-                          "[--announcements OUT_tp.csv]\n");
+                          "[--announcements OUT_tp.csv]\n"
+                          "            [--names OUT_names.csv]\n");
 }
 
 int gtfsCommand(const QStringList &args) {
     QStringList positional;
-    QString tripId, announcements;
+    QString tripId, announcements, names;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if ((a == QLatin1String("--trip") || a == QLatin1String("--announcements")) &&
+        if ((a == QLatin1String("--trip") || a == QLatin1String("--announcements") ||
+             a == QLatin1String("--names")) &&
             i + 1 < args.size()) {
-            (a == QLatin1String("--trip") ? tripId : announcements) = args[++i];
+            (a == QLatin1String("--trip")            ? tripId
+             : a == QLatin1String("--announcements") ? announcements
+                                                     : names) = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {
             err() << "faredata gtfs: unknown or incomplete option " << a << "\n";
             err() << "usage:" << gtfsUsage().mid(6);
@@ -98,7 +111,8 @@ int gtfsCommand(const QStringList &args) {
             positional << a;
         }
     }
-    const bool listing = positional.size() == 1 && tripId.isEmpty() && announcements.isEmpty();
+    const bool listing =
+        positional.size() == 1 && tripId.isEmpty() && announcements.isEmpty() && names.isEmpty();
     if (!listing && positional.size() != 3) {
         err() << "usage:" << gtfsUsage().mid(6);
         return 2;
@@ -106,8 +120,8 @@ int gtfsCommand(const QStringList &args) {
     const QString &feed = positional[0];
     int rc = 1;
     try {
-        rc =
-            listing ? list(feed) : build(feed, positional[1], positional[2], tripId, announcements);
+        rc = listing ? list(feed)
+                     : build(feed, positional[1], positional[2], tripId, announcements, names);
     } catch (const GtfsError &e) {
         err() << where(feed, e) << ": " << e.text << "\n";
         rc = 1;

@@ -352,6 +352,8 @@ GtfsRouteTable buildGtfsRoute(const GtfsFeed &feed, const QString &routeId, cons
                 ++table.pairsWithoutRule;
         }
         table.rows.append(row);
+        table.stopIds.append(visits[r].stopId);
+        table.feedNames.append(route[r].name);
 
         const QString &stopId = visits[r].stopId;
         Readings::Entry reading{route[r].name, 0};

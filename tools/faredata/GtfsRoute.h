@@ -33,6 +33,8 @@ struct GtfsRouteTable {
     QString tripId;
     QList<FareRow> rows;
     QList<GtfsReading> readings; // one per row: the ja-Hrkt reading, else the name
+    QStringList stopIds;         // one per row: stop_id
+    QStringList feedNames;       // one per row: stop_name as the feed has it
     int pairsWithoutRule = 0;
     QList<GtfsError> warnings;
 };

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "FareCheck.h"
 #include "FareCsv.h"
+#include "FareCsvNames.h"
 #include "OutputFile.h"
 
 #include "base/AppError.h"
@@ -64,7 +65,10 @@ int build(const QString &in, const QString &outPath) {
     QByteArray bytes;
     if (!readAll(in, &bytes))
         return 1;
-    const FareCsv::ParseResult parsed = FareCsv::parse(bytes);
+    // Names in other languages come out of their columns first.
+    const FareCsvNames::Split names = FareCsvNames::split(bytes);
+    FareCsv::ParseResult parsed = FareCsv::parse(names.fareCsv);
+    parsed.problems = names.problems + parsed.problems;
     if (!parsed.problems.isEmpty()) {
         for (const FareCsv::Problem &p : parsed.problems) {
             err() << in;
@@ -77,6 +81,13 @@ int build(const QString &in, const QString &outPath) {
     // A save file replaces its target by renaming: never over a device.
     if (const QString refused = OutputFile::refusal(outPath); !refused.isEmpty()) {
         err() << outPath << ": cannot write: " << refused << "\n";
+        return 1;
+    }
+    if (const QString refused = names.hasNames
+                                    ? OutputFile::refusal(FareCsvNames::namesPathBeside(outPath))
+                                    : QString();
+        !refused.isEmpty()) {
+        err() << FareCsvNames::namesPathBeside(outPath) << ": cannot write: " << refused << "\n";
         return 1;
     }
     QSaveFile file(outPath);
@@ -98,6 +109,14 @@ int build(const QString &in, const QString &outPath) {
     if (parsed.rows.size() > FareTable::Capacity)
         err() << outPath << ": warning: " << parsed.rows.size() << " rows; a reset reads only "
               << FareTable::Capacity << "\n";
+    if (names.hasNames) {
+        const QString namesPath = FareCsvNames::namesPathBeside(outPath);
+        QString error;
+        if (!OutputFile::save(namesPath, encodeStopNames(names.names), &error)) {
+            err() << namesPath << ": cannot write: " << error << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -121,7 +140,14 @@ int dump(const QString &in) {
         err() << in << ": row count " << hy3.rowCount << " is negative\n";
         return 1;
     }
-    const QByteArray csv = FareCsv::write(hy3.rows);
+    StopNames names;
+    try {
+        names = loadStopNames(FareCsvNames::namesPathBeside(in));
+    } catch (const AppError &e) {
+        err() << in << ": " << e.description() << "\n";
+        return 1;
+    }
+    const QByteArray csv = FareCsvNames::withNames(FareCsv::write(hy3.rows), names);
     fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
     return 0;
 }

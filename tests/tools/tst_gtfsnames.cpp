@@ -1,0 +1,126 @@
+// Names in other languages through the fare-data tool: from a feed's
+// translations.txt in both its layouts, from extra CSV columns, and back.
+
+#include "route/StopNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run faredata(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral(FAREDATA_EXE), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QString kData = QStringLiteral(MT_TEST_DATA "/gtfs-names/");
+
+} // namespace
+
+class TestGtfsNames : public QObject {
+    Q_OBJECT
+private slots:
+    void feedLayouts_data();
+    void feedLayouts();
+    void namesOnlyWhenAsked();
+    void buildColumnsAndDumpBack();
+    void badNameColumns();
+};
+
+void TestGtfsNames::feedLayouts_data() {
+    QTest::addColumn<QString>("feed");
+    // GTFS's layout: by stop_id and by field_value, a stop_id winning over
+    // the name, readings and other tables left out, a quoted comma.
+    QTest::newRow("table_name layout") << "current";
+    // GTFS-JP's older layout, whose trans_id is the Japanese name.
+    QTest::newRow("trans_id layout") << "older";
+}
+
+void TestGtfsNames::feedLayouts() {
+    QFETCH(QString, feed);
+    QTemporaryDir dir;
+    const Run r = faredata(
+        {"gtfs", kData + feed, "R1", dir.filePath("1.hy3"), "--names", dir.filePath("1names.csv")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(bytesOf(dir.filePath("1names.csv")), bytesOf(kData + feed + "_names.csv"));
+    QVERIFY2(r.out.contains("3 stops named in en zh-Hans ko zh-Hant"), qPrintable(r.out));
+}
+
+void TestGtfsNames::namesOnlyWhenAsked() {
+    QTemporaryDir dir;
+    const Run r = faredata({"gtfs", kData + "current", "R1", dir.filePath("1.hy3")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"1.hy3"});
+}
+
+void TestGtfsNames::buildColumnsAndDumpBack() {
+    QTemporaryDir dir;
+    // Name columns anywhere in the header; an empty cell is no name.
+    writeFile(dir.filePath("7.csv"), "停留所名,name_en,整理券番号,運賃1,name_ko\n"
+                                     "市役所前,Shiyakusho-mae,1,0,시청앞\n"
+                                     "駅前,\"Station, North\",2,200,\n");
+    Run r = faredata({"build", dir.filePath("7.csv"), dir.filePath("7.hy3")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(bytesOf(dir.filePath("7names.csv")),
+             QByteArray("row,lang,name\n1,en,Shiyakusho-mae\n1,ko,시청앞\n"
+                        "2,en,\"Station, North\"\n"));
+    // The fares are those of the CSV without the name columns.
+    r = faredata({"dump", dir.filePath("7.hy3")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("停留所名,name_en,name_ko,整理券番号,運賃1\n"
+                                   "市役所前,Shiyakusho-mae,시청앞,1,0\n"
+                                   "駅前,\"Station, North\",,2,200\n"));
+    // The dump builds back to the same two files.
+    writeFile(dir.filePath("8.csv"), r.out.toUtf8());
+    QCOMPARE(faredata({"build", dir.filePath("8.csv"), dir.filePath("8.hy3")}).code, 0);
+    QCOMPARE(bytesOf(dir.filePath("8.hy3")), bytesOf(dir.filePath("7.hy3")));
+    QCOMPARE(bytesOf(dir.filePath("8names.csv")), bytesOf(dir.filePath("7names.csv")));
+
+    // Without name columns, build writes no names file and leaves one alone.
+    writeFile(dir.filePath("9.csv"), "停留所名,整理券番号\n駅前,1\n");
+    writeFile(dir.filePath("9names.csv"), "row,lang,name\n1,en,Kept\n");
+    QCOMPARE(faredata({"build", dir.filePath("9.csv"), dir.filePath("9.hy3")}).code, 0);
+    QCOMPARE(bytesOf(dir.filePath("9names.csv")), QByteArray("row,lang,name\n1,en,Kept\n"));
+}
+
+void TestGtfsNames::badNameColumns() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("7.csv"), "停留所名,name_english!,整理券番号\n駅前,X,1\n");
+    Run r = faredata({"build", dir.filePath("7.csv"), dir.filePath("7.hy3")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("7.csv:1:") && r.err.contains("language tag"), qPrintable(r.err));
+    QVERIFY(!QFile::exists(dir.filePath("7.hy3")));
+
+    // A damaged names file beside a fare file stops the dump with its line.
+    writeFile(dir.filePath("8.csv"), "停留所名,整理券番号\n駅前,1\n");
+    QCOMPARE(faredata({"build", dir.filePath("8.csv"), dir.filePath("8.hy3")}).code, 0);
+    writeFile(dir.filePath("8names.csv"), "row,lang,name\n1,en\n");
+    r = faredata({"dump", dir.filePath("8.hy3")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("8names.csv") && r.err.contains("2 行目"), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestGtfsNames)
+#include "tst_gtfsnames.moc"
