@@ -137,6 +137,21 @@ void ChimeiCtl_DX::SetChimei(const QString &text) {
     m_view->update();
 }
 
+void ChimeiCtl_DX::showStrip(const QImage &image, bool scrolls) {
+    m_strip.setImage(image);
+    applyBackground();
+    if (scrolls) {
+        m_left = kWidth;
+        startScroll();
+    } else {
+        m_scroll.stop();
+        m_frameTimer.stop();
+        m_left = 0;
+    }
+    placeStrip();
+    m_view->update();
+}
+
 void ChimeiCtl_DX::startScroll() {
     if (m_speed == 0)
         setSpeed(1);

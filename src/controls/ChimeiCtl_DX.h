@@ -54,6 +54,9 @@ public:
     // Shows a stop name; a name too long for the strip starts scrolling and
     // replaces any running scroll. The empty name blanks the strip only.
     void SetChimei(const QString &text);
+    // Shows a line already drawn (a stop name in another language): it stands
+    // at left 0, or scrolls in from the right edge like a long name.
+    void showStrip(const QImage &image, bool scrolls);
     void DrawDot54(int x, int y, const QString &text);
     void DrawTsugiwa();
     void Refresh();

@@ -47,6 +47,9 @@ public:
 
     // Clears to the background; a new width comes up cleared as well.
     void clear();
+    // Takes a line drawn elsewhere (another language's layout) as the kept
+    // image, 56 pixels high.
+    void setImage(const QImage &image) { m_image = image; }
     void setWidth(int width);
 
     // One character with its cell's top left at (x, y).
