@@ -2,6 +2,7 @@
 
 #include "base/Board.h"
 
+#include "app/BoardLanguages.h"
 #include "app/SoundLoader.h"
 #include "base/Clock.h"
 #include "base/GivenOr.h"
@@ -105,6 +106,7 @@ void Simulator::LoadSettings() {
     m_settings = std::make_unique<mdlIniIoEx>(std::move(io));
     const QPoint placed = m_console->pos();
     m_settings->LoadSettings();
+    m_languages->load();
     if (m_console->pos() != placed)
         m_restoredConsolePlace = m_console->pos();
 }
@@ -139,7 +141,13 @@ void Simulator::connectRoute() {
         if (!m_panel->TimeDegit(0)->isHidden())
             m_panel->Timer1()->start();
     };
-    m_board = std::make_unique<PanelBoard>(cells, m_panel->ChimeiCtl(), clock);
+    auto board = std::make_unique<PanelBoard>(cells, m_panel->ChimeiCtl(), clock);
+    m_languages = std::make_unique<BoardLanguages>(
+        m_panel->ChimeiCtl(), m_optionsDialog.get(), m_services.clock,
+        SettingsStore::Location{m_services.programFolder, m_services.modelNumber,
+                                m_services.settingsFallbackFolder});
+    board->setNameShown([this](const QString &text) { m_languages->nameShown(text); });
+    m_board = std::move(board);
     m_wait = std::make_unique<EventLoopWait>();
 
     // The tape group with its tape; the speech engine is made at the
@@ -156,6 +164,7 @@ void Simulator::connectRoute() {
     ports.console = m_console.get();
     ports.clock = m_services.clock;
     connectPreview(ports);
+    ports.otherNames = [this](const QList<StopName> &names) { m_languages->otherNames(names); };
     m_routeOp = std::make_unique<RouteOperation>(m_options, m_table, m_route, ports);
 
     ConsoleServices console;
@@ -250,11 +259,15 @@ bool Simulator::shutdown() {
     if (!prompts().askYesNo(m_console.get(), exitTitle(), exitQuestion()))
         return false;
     m_panel->ChimeiCtl()->SetChimei(QString());
+    if (m_languages)
+        m_languages->nameShown(QString());
     m_panel->DeleteRgn();
     m_sndApi->CloseAllSounds();
     m_tape->tape().ReleaseSpeech();
     if (m_settings)
         m_settings->SaveSettings();
+    if (m_languages)
+        m_languages->save();
     m_ended = true;
     m_panel->hide();
     m_optionsDialog->hide();

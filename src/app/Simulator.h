@@ -17,6 +17,7 @@
 #include <optional>
 
 class BacklightGroup;
+class BoardLanguages;
 class Form1;
 class frmCtl;
 class frmOption;
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<frmCtl> m_console;
     TapeGroup *m_tape = nullptr; // a child of the console
     std::unique_ptr<BoardView> m_board;
+    std::unique_ptr<BoardLanguages> m_languages; // the strip in other languages
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;
     std::unique_ptr<mdlIniIoEx> m_settings;

@@ -35,6 +35,8 @@ void PanelBoard::setTsugiwaMode(qint16 mode) {
 void PanelBoard::setChimei(const QString &text) {
     if (m_strip)
         m_strip->SetChimei(text);
+    if (m_shown)
+        m_shown(text);
 }
 
 void PanelBoard::prepareChimei(const QStringList &names) {

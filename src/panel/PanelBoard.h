@@ -27,6 +27,8 @@ public:
     qint16 tsugiwaMode() const override;
     void setTsugiwaMode(qint16 mode) override;
     void setChimei(const QString &text) override;
+    // Told of every stop name put on the strip, right after it is drawn.
+    void setNameShown(std::function<void(const QString &)> shown) { m_shown = std::move(shown); }
     void prepareChimei(const QStringList &names) override;
     void stopClock() override;
     void resumeClock() override;
@@ -36,5 +38,6 @@ private:
 
     std::array<K_Degit *, Board::FareCells> m_cells;
     ChimeiCtl_DX *m_strip;
+    std::function<void(const QString &)> m_shown;
     Clock m_clock;
 };

@@ -1,0 +1,193 @@
+// The whole program in other languages: a reset of a route with a names
+// file shows the Japanese name, then each chosen language in turn, then the
+// Japanese again; our settings live beside the settings file and leave its
+// bytes alone.
+
+#include "../routeop/RouteFixture.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "display/ChimeiOtherLayout.h"
+#include "options/frmOption.h"
+#include "panel/Form1.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+struct YesPrompts : RecordingPrompts {
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return true; }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Program : RecordedServices {
+    QTemporaryDir dir;
+    YesPrompts yes;
+    std::unique_ptr<Simulator> sim;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void start() {
+        SimulatorServices s = services(QStringLiteral("X"));
+        s.prompts = &yes;
+        s.programFolder = dir.path();
+        s.settingsFallbackFolder = dir.filePath(QStringLiteral("config"));
+        sim = std::make_unique<Simulator>(s);
+        sim->start();
+        sim->options().FareDataFolder = dir.path();
+    }
+    void writeRoute() {
+        QList<FareRow> rows(3);
+        const QStringList names{"市役所前", "駅前", "緑が丘"};
+        for (int r = 0; r < 3; ++r) {
+            rows[r].StopName = names[r];
+            rows[r].TicketNumber = static_cast<qint16>(r + 1);
+        }
+        writeFile(path("5.hy3"), DataIo::encodeFareFile(rows));
+    }
+    ChimeiCtl_DX *strip() const { return sim->panel()->ChimeiCtl(); }
+    // Time passes on the program's clock and its timers run.
+    void after(int ms) {
+        clock.step(ms);
+        QTest::qWait(60);
+    }
+    QImage other(const QString &lang, const QString &prefix, const QString &name) const {
+        ChimeiStyle style;
+        style.backColor = strip()->BackColor();
+        style.foreColor = strip()->ForeColor();
+        style.fontMode = strip()->FontMode();
+        style.fontBold = strip()->FontBold();
+        style.tsugiwaColor = strip()->TsugiwaColor();
+        style.tsugiwaBold = strip()->TsugiwaBold();
+        return drawChimeiOther(style, lang, prefix, name);
+    }
+};
+
+} // namespace
+
+class TestBoardLanguages : public QObject {
+    Q_OBJECT
+private slots:
+    void japaneseThenEachLanguageThenJapanese();
+    void withoutNamesFileOrLanguageAsToday();
+    void settingsBesideTheSettingsFile();
+};
+
+void TestBoardLanguages::japaneseThenEachLanguageThenJapanese() {
+    Program p;
+    writeFile(p.path("X.ini"), "[Languages]\nStrip=ko en\nStandSeconds=2\n");
+    p.start();
+    p.writeRoute();
+    writeFile(p.path("5names.csv"), "row,lang,name\n1,en,Shiyakusho-mae\n1,ko,시청앞\n"
+                                    "1,zh-Hans,市政府前\n2,en,Ekimae\n");
+    p.sim->options().TsugiwaMode = 1;
+    p.sim->routeOperation()->reset("5", "1");
+    QVERIFY2(p.prompts.texts.isEmpty() && p.yes.texts.isEmpty(), qPrintable(p.yes.texts.join('|')));
+    const QImage japanese = p.strip()->stripImage();
+    QCOMPARE(p.strip()->stripWidth(), 432);
+
+    // The Japanese stands its two seconds, then English (first stop: no
+    // prefix), then Korean, then the Japanese once more.
+    p.after(1900);
+    QCOMPARE(p.strip()->stripImage(), japanese);
+    p.after(100);
+    QCOMPARE(p.strip()->stripImage(), p.other("en", QString(), "Shiyakusho-mae"));
+    p.after(2000);
+    QCOMPARE(p.strip()->stripImage(), p.other("ko", QString(), "시청앞"));
+    p.after(2000);
+    QCOMPARE(p.strip()->stripImage(), japanese);
+    p.after(2000);
+    QCOMPARE(p.strip()->stripImage(), p.other("en", QString(), "Shiyakusho-mae"));
+
+    // The next stop starts afresh, with the prefix of each language.
+    p.sim->routeOperation()->step(StepDirection::Forward);
+    const QImage ekimae = p.strip()->stripImage();
+    QVERIFY(ekimae != japanese);
+    p.after(2000);
+    QCOMPARE(p.strip()->stripImage(), p.other("en", "Next", "Ekimae"));
+    p.after(2000); // no Korean name for this stop
+    QCOMPARE(p.strip()->stripImage(), ekimae);
+
+    // A stop without names stays Japanese; the display clear ends the round.
+    p.sim->routeOperation()->step(StepDirection::Forward);
+    const QImage last = p.strip()->stripImage();
+    p.after(5000);
+    QCOMPARE(p.strip()->stripImage(), last);
+    p.sim->routeOperation()->step(StepDirection::Back);
+    p.sim->routeOperation()->setDisplayCleared(true);
+    const QImage blank = p.strip()->stripImage();
+    p.after(5000);
+    QCOMPARE(p.strip()->stripImage(), blank);
+}
+
+void TestBoardLanguages::withoutNamesFileOrLanguageAsToday() {
+    // Languages chosen, no names file: the strip is the Japanese name only.
+    Program p;
+    writeFile(p.path("X.ini"), "[Languages]\nStrip=en\nStandSeconds=1\n");
+    p.start();
+    p.writeRoute();
+    p.sim->routeOperation()->reset("5", "1");
+    const QImage japanese = p.strip()->stripImage();
+    p.after(3000);
+    QCOMPARE(p.strip()->stripImage(), japanese);
+
+    // A names file, no language chosen: the same.
+    Program q;
+    q.start();
+    q.writeRoute();
+    writeFile(q.path("5names.csv"), "row,lang,name\n1,en,Shiyakusho-mae\n");
+    q.sim->routeOperation()->reset("5", "1");
+    q.after(5000);
+    QCOMPARE(q.strip()->stripImage(), japanese);
+}
+
+void TestBoardLanguages::settingsBesideTheSettingsFile() {
+    // One program left as it is, one with every language chosen on the
+    // options page: the settings files they write are the same bytes.
+    Program plain;
+    plain.start();
+    plain.sim->options().FareDataFolder = QStringLiteral("data");
+    QVERIFY(plain.sim->shutdown());
+    const QByteArray in4 = bytesOf(plain.path("X.in4"));
+    QVERIFY(!in4.isEmpty());
+
+    Program chosen;
+    chosen.start();
+    chosen.sim->options().FareDataFolder = QStringLiteral("data");
+    chosen.sim->optionsDialog()->buildPages();
+    QWidget *page = chosen.sim->optionsDialog()->page(3);
+    for (const char *lang : {"en", "zh-Hans", "zh-Hant", "ko"}) {
+        auto *box = page->findChild<QCheckBox *>(QStringLiteral("chkLang_") + lang);
+        QVERIFY(box);
+        box->setChecked(true);
+    }
+    page->findChild<QSpinBox *>("spnLangSeconds")->setValue(5);
+    page->findChild<QCheckBox *>("chkEnglishAnnouncement")->setChecked(true);
+    QVERIFY(chosen.sim->shutdown());
+    QCOMPARE(bytesOf(chosen.path("X.in4")), in4);
+    QCOMPARE(bytesOf(chosen.path("X.ini")),
+             QByteArray("[Languages]\nStrip=en zh-Hans zh-Hant ko\nStandSeconds=5\n"
+                        "EnglishAnnouncement=true\n"));
+
+    // Read back at the next start, into the page's controls.
+    Program again;
+    QVERIFY(QFile::copy(chosen.path("X.ini"), again.path("X.ini")));
+    again.start();
+    again.sim->optionsDialog()->buildPages();
+    page = again.sim->optionsDialog()->page(3);
+    QVERIFY(page->findChild<QCheckBox *>("chkLang_zh-Hant")->isChecked());
+    QCOMPARE(page->findChild<QSpinBox *>("spnLangSeconds")->value(), 5);
+    QVERIFY(page->findChild<QCheckBox *>("chkEnglishAnnouncement")->isChecked());
+}
+
+QTEST_MAIN(TestBoardLanguages)
+#include "tst_boardlanguages.moc"
