@@ -1,7 +1,13 @@
 // Names in other languages through the fare-data tool: from a feed's
 // translations.txt in both its layouts, from extra CSV columns, and back.
 
+#include "base/Fonts.h"
+#include "display/ChimeiOtherLayout.h"
+#include "display/PanelLayout.h"
+#include "model/Options.h"
 #include "route/StopNames.h"
+
+#include <QImage>
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +53,7 @@ private slots:
     void namesOnlyWhenAsked();
     void buildColumnsAndDumpBack();
     void badNameColumns();
+    void picturesInLanguages();
 };
 
 void TestGtfsNames::feedLayouts_data() {
@@ -122,5 +129,52 @@ void TestGtfsNames::badNameColumns() {
     QVERIFY2(r.err.contains("8names.csv") && r.err.contains("2 行目"), qPrintable(r.err));
 }
 
-QTEST_GUILESS_MAIN(TestGtfsNames)
+void TestGtfsNames::picturesInLanguages() {
+    installFontSubstitutions();
+    QTemporaryDir dir;
+    const QString hy3 = dir.filePath("1.hy3");
+    QCOMPARE(faredata({"gtfs", kData + "current", "R1", hy3, "--names", dir.filePath("1names.csv")})
+                 .code,
+             0);
+    QCOMPARE(faredata({"render", hy3, dir.filePath("ja.png"), "--stop", "1"}).code, 0);
+    Run r = faredata({"render", hy3, dir.filePath("en.png"), "--stop", "1", "--lang", "en"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QImage ja(dir.filePath("ja.png")), en(dir.filePath("en.png"));
+    QCOMPARE(en.size(), ja.size());
+    // Only the strip differs, and it shows the English line of the first
+    // stop (no prefix) with the default options' colours.
+    const QRect strip = PanelLayout::Strip;
+    const Options o = Options::defaults(QDate::currentDate());
+    ChimeiStyle style;
+    style.backColor = o.StopNameBackColor;
+    style.foreColor = o.StopNameForeColor;
+    style.fontMode = o.StopNameFontMode;
+    style.tsugiwaColor = o.TsugiwaColor;
+    const QImage line = drawChimeiOther(style, "en", QString(), "Shiyakusho-mae");
+    for (int y = 0; y < ja.height(); ++y)
+        for (int x = 0; x < ja.width(); ++x) {
+            const QPoint at(x, y);
+            if (!strip.contains(at))
+                QVERIFY(en.pixel(at) == ja.pixel(at));
+            else if (y - strip.top() + 1 < line.height())
+                QVERIFY(en.pixel(at) == line.pixel(x - strip.left(), y - strip.top() + 1));
+        }
+
+    // The sheet: a line a stop, Japanese then the file's four languages.
+    r = faredata({"render", hy3, dir.filePath("sheet.png"), "--sheet", "--lang", "all"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(QImage(dir.filePath("sheet.png")).size(),
+             QSize(16 + 5 * (529 + 16), 16 + 3 * (282 + 30 + 16)));
+
+    // A stop without the language, and a fare file without names, say so.
+    r = faredata({"render", hy3, dir.filePath("x.png"), "--stop", "3", "--lang", "ko"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("stop 3 has no name in ko"), qPrintable(r.err));
+    QVERIFY(QFile::remove(dir.filePath("1names.csv")));
+    r = faredata({"render", hy3, dir.filePath("x.png"), "--sheet", "--lang", "all"});
+    QCOMPARE(r.code, 1);
+    QVERIFY(!QFile::exists(dir.filePath("x.png")));
+}
+
+QTEST_MAIN(TestGtfsNames)
 #include "tst_gtfsnames.moc"

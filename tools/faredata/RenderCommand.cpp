@@ -1,9 +1,12 @@
-// faredata render IN.hy3 OUT.png [--stop N | --sheet]
+// faredata render IN.hy3 OUT.png [--stop N | --sheet] [--lang TAG[,TAG...] | --lang all]
 #include "Commands.h"
+#include "FareCsvNames.h"
 #include "FareInput.h"
 #include "OutputFile.h"
 #include "RenderBoard.h"
+#include "RenderLanguages.h"
 
+#include "base/AppError.h"
 #include "route/RouteState.h"
 
 #include <QBuffer>
@@ -24,13 +27,15 @@ int usage() {
 } // namespace
 
 QString renderUsage() {
-    return QStringLiteral("       faredata render IN.hy3 OUT.png [--stop N | --sheet]\n");
+    return QStringLiteral("       faredata render IN.hy3 OUT.png [--stop N | --sheet] "
+                          "[--lang TAG[,TAG...] | --lang all]\n");
 }
 
 int renderCommand(const QStringList &args) {
     QStringList positional;
     int stop = 1;
     bool sheet = false, stopGiven = false;
+    QString langArg;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--sheet")) {
@@ -41,6 +46,8 @@ int renderCommand(const QStringList &args) {
             stopGiven = true;
             if (!ok)
                 return usage();
+        } else if (a == QLatin1String("--lang") && i + 1 < args.size()) {
+            langArg = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {
             return usage();
         } else {
@@ -79,8 +86,43 @@ int renderCommand(const QStringList &args) {
 
     const BoardSettings settings;
     const QString route = routeNumberOf(in);
-    const QImage image = sheet ? renderSheet(input.rows, route, settings)
-                               : renderBoard(input.rows, stop, route, settings);
+    QImage image;
+    if (langArg.isEmpty()) {
+        image = sheet ? renderSheet(input.rows, route, settings)
+                      : renderBoard(input.rows, stop, route, settings);
+    } else {
+        // The names file beside the fare data.
+        const QString namesPath = FareCsvNames::namesPathBeside(in);
+        StopNames names;
+        try {
+            names = loadStopNames(namesPath);
+        } catch (const AppError &e) {
+            err() << in << ": " << e.description() << "\n";
+            return 1;
+        }
+        const QStringList langs = langArg == QLatin1String("all")
+                                      ? names.languages()
+                                      : langArg.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (langs.isEmpty() || names.isEmpty()) {
+            err() << namesPath << ": no names in other languages\n";
+            return 1;
+        }
+        if (sheet) {
+            image = renderLanguageSheet(input.rows, route, settings, names, langs);
+        } else {
+            if (langs.size() != 1) {
+                err() << "faredata render: --stop draws one language\n";
+                return 2;
+            }
+            const QString name = names.name(stop, langs.first());
+            if (name.isEmpty()) {
+                err() << namesPath << ": stop " << stop << " has no name in " << langs.join(',')
+                      << "\n";
+                return 1;
+            }
+            image = renderBoardInLanguage(input.rows, stop, route, settings, langs.first(), name);
+        }
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
