@@ -123,6 +123,13 @@ TapeServices Simulator::tapeServices() {
         if (m_routeOp)
             m_routeOp->step(d);
     };
+    tape.englishFollowing = [this](int rowStep) {
+        if (!m_languages || !m_routeOp || !m_languages->settings().englishAnnouncement ||
+            m_route.RowCount < 1)
+            return QString();
+        const int row = std::clamp(m_route.CurrentRow + rowStep, 1, int(m_route.RowCount));
+        return englishAnnouncement(m_routeOp->stopNames(), row, m_route.RowCount);
+    };
     return tape;
 }
 

@@ -88,6 +88,7 @@ struct JapaneseSpeechEngine::Worker {
         std::shared_ptr<Audio::StreamSource> source;
         quint64 generation;
         std::shared_ptr<const QList<Reading>> readings;
+        QString english; // spoken after the Japanese, in the English voice
     };
     std::deque<Job> jobs;
     bool busy = false;
@@ -144,8 +145,18 @@ struct JapaneseSpeechEngine::Worker {
                 espeak_SetParameter(espeakVOLUME, job.settings.volume, 0);
                 t_current = Current{job.source.get(), job.generation, &generation};
                 const QByteArray utf8 = kana.toUtf8();
-                espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                             espeakCHARS_UTF8, nullptr, nullptr);
+                if (!kana.isEmpty())
+                    espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                 espeakCHARS_UTF8, nullptr, nullptr);
+                if (!job.english.isEmpty() && generation.load() == job.generation &&
+                    espeak_SetVoiceByName("en") == EE_OK) {
+                    espeak_SetParameter(espeakRATE, job.settings.speed, 0);
+                    espeak_SetParameter(espeakPITCH, job.settings.pitch, 0);
+                    espeak_SetParameter(espeakVOLUME, job.settings.volume, 0);
+                    const QByteArray english = job.english.toUtf8();
+                    espeak_Synth(english.constData(), size_t(english.size()) + 1, 0, POS_CHARACTER,
+                                 0, espeakCHARS_UTF8, nullptr, nullptr);
+                }
                 t_current = Current{};
             } else {
                 ok = false;
@@ -192,8 +203,12 @@ bool JapaneseSpeechEngine::canSpeak() {
 }
 
 bool JapaneseSpeechEngine::speak(const QString &text) {
+    return speakWithEnglish(text, QString());
+}
+
+bool JapaneseSpeechEngine::speakWithEnglish(const QString &text, const QString &english) {
     stop();
-    if (text.trimmed().isEmpty())
+    if (text.trimmed().isEmpty() && english.trimmed().isEmpty())
         return true;
     // Playing through the sound card needs it opened first; without one
     // there is nobody to hear it, and nothing is queued that would never
@@ -207,7 +222,8 @@ bool JapaneseSpeechEngine::speak(const QString &text) {
         // The error status tells of the announcement that failed; a new one
         // starts afresh, or one fault would cut off every later announcement.
         m->failed = false;
-        m->jobs.push_back({text, m->current, source, m->generation.load(), m->readings});
+        m->jobs.push_back(
+            {text, m->current, source, m->generation.load(), m->readings, english.trimmed()});
     }
     m->wake.notify_all();
     return true;

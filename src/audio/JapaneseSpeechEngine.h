@@ -26,6 +26,9 @@ public:
     static bool canSpeak();
 
     bool speak(const QString &text) override;
+    // The English part in espeak-ng's "en" voice, with the same speed, pitch
+    // and volume, right after the Japanese on the speech slot.
+    bool speakWithEnglish(const QString &text, const QString &english) override;
     void stop() override;
     qint32 status() const override;
     QStringList voices() const override;

@@ -213,6 +213,16 @@ QByteArray encodeStopNames(const StopNames &names) {
     return out;
 }
 
+QString englishAnnouncement(const StopNames &names, int row, int rowCount) {
+    const QString en = QStringLiteral("en");
+    if (row == 1) {
+        const QString last = rowCount > 1 ? names.name(rowCount, en) : QString();
+        return last.isEmpty() ? QString() : QStringLiteral("This bus is bound for %1.").arg(last);
+    }
+    const QString name = names.name(row, en);
+    return name.isEmpty() ? QString() : QStringLiteral("The next stop is %1.").arg(name);
+}
+
 QString stopNamesPath(const QString &folder, const QString &routeNumber) {
     return Paths::routeFilePath(folder, routeNumber, QStringLiteral("names.csv"));
 }

@@ -73,6 +73,12 @@ StopNamesReading readStopNames(const QByteArray &bytes);
 // end are quoted.
 QByteArray encodeStopNames(const StopNames &names);
 
+// The English sentence after the announcement of board row `row` of a
+// route of `rowCount` rows: "The next stop is <name>." for a row with an
+// English name; on the first row "This bus is bound for <last row's name>.";
+// empty when that name is missing.
+QString englishAnnouncement(const StopNames &names, int row, int rowCount);
+
 // <folder><route stem>names.csv.
 QString stopNamesPath(const QString &folder, const QString &routeNumber);
 

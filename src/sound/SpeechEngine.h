@@ -24,6 +24,13 @@ public:
     virtual ~SpeechEngine() = default;
     // Starts speaking `text` in the background; false when it cannot.
     virtual bool speak(const QString &text) = 0;
+    // Speaks `text`, then `english` in an English voice, as one announcement
+    // on the same channel: stop cuts off both. An engine without an English
+    // voice speaks `text` alone.
+    virtual bool speakWithEnglish(const QString &text, const QString &english) {
+        (void)english;
+        return speak(text);
+    }
     // Cuts off what is being spoken (and what waits to be spoken).
     virtual void stop() = 0;
     // kSpeaking while an announcement sounds or is being prepared, kError

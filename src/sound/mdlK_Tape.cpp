@@ -89,7 +89,9 @@ void KTape::step(StepDirection direction, const PreBroadcastSoundOptions &s, con
     try {
         if (!file.isEmpty() && m_services.sound)
             m_services.sound->PlaySoundFile(file, suffix, s.Sync, 0);
-        SpeakRow();
+        const bool steps = m_list.row(m_list.currentRow).AdvanceFlag == 1;
+        const int rowStep = !steps ? 0 : direction == StepDirection::Forward ? 1 : -1;
+        SpeakRow(m_services.englishFollowing ? m_services.englishFollowing(rowStep) : QString());
     } catch (...) {
         // An engine fault ends the announcement; the step below still runs.
     }
@@ -122,11 +124,15 @@ void KTape::TapeBack() {
          QStringLiteral("S2"));
 }
 
-void KTape::SpeakRow() {
+void KTape::SpeakRow(const QString &english) {
     if (!m_engine)
         return;
     m_engine->stop();
-    m_engine->speak(m_list.row(m_list.currentRow).Text);
+    const QString text = m_list.row(m_list.currentRow).Text;
+    if (english.isEmpty())
+        m_engine->speak(text);
+    else
+        m_engine->speakWithEnglish(text, english);
     // An engine that reports a fault right away is stopped again; a busy
     // status is what a started announcement reports and is left alone.
     if (m_engine->status() == SpeechEngine::kError)

@@ -26,6 +26,10 @@ struct TapeServices {
     std::function<PreBroadcastSoundOptions()> settings;
     std::function<QString()> osName;                    // GetOsInfo when empty
     std::function<void(StepDirection)> stepFareDisplay; // no stepping when empty
+    // The English sentence that follows an announcement, for the board row
+    // `rowStep` (-1, 0, +1) from the current one, where the announcement's
+    // step takes it; empty: none.
+    std::function<QString(int rowStep)> englishFollowing;
 };
 
 class KTape : public QObject, public AnnouncementPort {
@@ -39,7 +43,7 @@ public:
     void LoadAnnouncementList(const QString &folder, const QString &route) override;
     void TapeForward();
     void TapeBack();
-    void SpeakRow();
+    void SpeakRow(const QString &english = {});
     void StopSpeech();
 
     bool SpeechAvailable() const { return m_speechAvailable; }

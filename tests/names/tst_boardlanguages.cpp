@@ -4,10 +4,13 @@
 // bytes alone.
 
 #include "../routeop/RouteFixture.h"
+#include "base/ByteString.h"
+#include "console/TapeGroup.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "display/ChimeiOtherLayout.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
+#include "sound/mdlK_Tape.h"
 
 #include <QCheckBox>
 #include <QSpinBox>
@@ -30,10 +33,34 @@ QByteArray bytesOf(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A voice that writes down what it is asked to say.
+class ListeningEngine : public SpeechEngine {
+public:
+    explicit ListeningEngine(QStringList *log) : m_log(log) {}
+    bool speak(const QString &text) override {
+        *m_log << text;
+        return true;
+    }
+    bool speakWithEnglish(const QString &text, const QString &english) override {
+        *m_log << text + QStringLiteral(" | ") + english;
+        return true;
+    }
+    void stop() override {}
+    qint32 status() const override { return kIdle; }
+    QStringList voices() const override { return {QStringLiteral("ja")}; }
+    VoiceSettings settings() const override { return {}; }
+    void setSettings(const VoiceSettings &) override {}
+
+private:
+    QStringList *m_log;
+};
+
 struct Program : RecordedServices {
     QTemporaryDir dir;
     YesPrompts yes;
     std::unique_ptr<Simulator> sim;
+    QStringList spoken;
+    bool realTape = false;
 
     QString path(const QString &name) const { return dir.filePath(name); }
     void start() {
@@ -41,9 +68,16 @@ struct Program : RecordedServices {
         s.prompts = &yes;
         s.programFolder = dir.path();
         s.settingsFallbackFolder = dir.filePath(QStringLiteral("config"));
+        if (realTape) {
+            s.announcements = nullptr;
+            s.speechEngine = [this] {
+                return std::unique_ptr<SpeechEngine>(std::make_unique<ListeningEngine>(&spoken));
+            };
+        }
         sim = std::make_unique<Simulator>(s);
         sim->start();
         sim->options().FareDataFolder = dir.path();
+        sim->options().BroadcastDataFolder = dir.path();
     }
     void writeRoute() {
         QList<FareRow> rows(3);
@@ -80,6 +114,7 @@ private slots:
     void japaneseThenEachLanguageThenJapanese();
     void withoutNamesFileOrLanguageAsToday();
     void settingsBesideTheSettingsFile();
+    void englishAfterTheJapaneseAnnouncement();
 };
 
 void TestBoardLanguages::japaneseThenEachLanguageThenJapanese() {
@@ -156,6 +191,7 @@ void TestBoardLanguages::settingsBesideTheSettingsFile() {
     Program plain;
     plain.start();
     plain.sim->options().FareDataFolder = QStringLiteral("data");
+    plain.sim->options().BroadcastDataFolder = QStringLiteral("data");
     QVERIFY(plain.sim->shutdown());
     const QByteArray in4 = bytesOf(plain.path("X.in4"));
     QVERIFY(!in4.isEmpty());
@@ -163,6 +199,7 @@ void TestBoardLanguages::settingsBesideTheSettingsFile() {
     Program chosen;
     chosen.start();
     chosen.sim->options().FareDataFolder = QStringLiteral("data");
+    chosen.sim->options().BroadcastDataFolder = QStringLiteral("data");
     chosen.sim->optionsDialog()->buildPages();
     QWidget *page = chosen.sim->optionsDialog()->page(3);
     for (const char *lang : {"en", "zh-Hans", "zh-Hant", "ko"}) {
@@ -187,6 +224,39 @@ void TestBoardLanguages::settingsBesideTheSettingsFile() {
     QVERIFY(page->findChild<QCheckBox *>("chkLang_zh-Hant")->isChecked());
     QCOMPARE(page->findChild<QSpinBox *>("spnLangSeconds")->value(), 5);
     QVERIFY(page->findChild<QCheckBox *>("chkEnglishAnnouncement")->isChecked());
+}
+
+void TestBoardLanguages::englishAfterTheJapaneseAnnouncement() {
+    Program p;
+    p.realTape = true;
+    writeFile(p.path("X.ini"), "[Languages]\nEnglishAnnouncement=true\n");
+    p.start();
+    p.writeRoute();
+    writeFile(p.path("5names.csv"),
+              "row,lang,name\n1,en,Shiyakusho-mae\n2,en,Ekimae\n3,en,Midorigaoka\n");
+    writeFile(p.path("5tp.csv"), Cp932::encode(QStringLiteral("このバスは緑が丘行きです。,0,0\r\n"
+                                                              "次は、駅前です。,1,0\r\n"
+                                                              "次は、緑が丘です。,1,0\r\n")));
+    p.sim->routeOperation()->reset("5", "1");
+    KTape &tape = p.sim->tapeGroup()->tape();
+    QVERIFY(tape.SpeechAvailable());
+    tape.TapeForward(); // on the first stop: where the bus is bound for
+    tape.TapeForward(); // steps to row 2, whose name follows
+    QCOMPARE(p.sim->route().CurrentRow, qint16(2));
+    QCOMPARE(p.spoken,
+             (QStringList{"このバスは緑が丘行きです。 | This bus is bound for Midorigaoka.",
+                          "次は、駅前です。 | The next stop is Ekimae."}));
+
+    // Without the option the tape speaks Japanese only.
+    Program q;
+    q.realTape = true;
+    q.start();
+    q.writeRoute();
+    QVERIFY(QFile::copy(p.path("5names.csv"), q.path("5names.csv")));
+    QVERIFY(QFile::copy(p.path("5tp.csv"), q.path("5tp.csv")));
+    q.sim->routeOperation()->reset("5", "1");
+    q.sim->tapeGroup()->tape().TapeForward();
+    QCOMPARE(q.spoken, QStringList{"このバスは緑が丘行きです。"});
 }
 
 QTEST_MAIN(TestBoardLanguages)

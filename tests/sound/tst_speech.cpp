@@ -29,6 +29,7 @@ private slots:
     void engineReadsTheTableBesideTheLists();
     void speechProducesPcmAndStopSilencesIt();
     void emptyTextSpeaksNothing();
+    void englishFollowsOnTheSameChannel();
     void withoutSoundCardNothingWaits();
     void settingsAreKeptInTheEnginesOwnFile();
     void unknownVoiceInTheFileStillSpeaks();
@@ -230,6 +231,51 @@ void TestSpeech::speechProducesPcmAndStopSilencesIt() {
         energy += double(v) * v;
     QVERIFY(energy > 1.0);
     QCOMPARE(engine.status(), SpeechEngine::kIdle); // ended by itself
+}
+
+namespace {
+// Renders the announcement to its end; returns the seconds in which the
+// voice is heard (50 ms blocks above a floor).
+double voicedSeconds(OfflineOutput &out, JapaneseSpeechEngine &engine) {
+    engine.waitIdle();
+    out.clearCaptured();
+    out.render(kRate * 12);
+    int blocks = 0;
+    const QList<float> &pcm = out.captured();
+    const qsizetype block = kRate / 20 * 2; // stereo
+    for (qsizetype i = 0; i + block <= pcm.size(); i += block) {
+        float peak = 0;
+        for (qsizetype k = i; k < i + block; ++k)
+            peak = std::max(peak, std::abs(pcm[k]));
+        blocks += peak > 0.02f;
+    }
+    return blocks / 20.0;
+}
+} // namespace
+
+void TestSpeech::englishFollowsOnTheSameChannel() {
+    Mixer mixer;
+    OfflineOutput out(mixer);
+    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath("speech.ini"));
+    const QString japanese = QStringLiteral("次は、駅前です。");
+    QVERIFY(engine.speak(japanese));
+    const double alone = voicedSeconds(out, engine);
+    QVERIFY(alone > 0.5);
+    QVERIFY(engine.speakWithEnglish(japanese, QStringLiteral("The next stop is Ekimae.")));
+    QVERIFY(mixer.isPlaying(Mixer::kSpeechSlot));
+    const double both = voicedSeconds(out, engine);
+    // The English sentence (well over a second) follows the Japanese.
+    QVERIFY2(both > alone + 0.8, qPrintable(QStringLiteral("%1 / %2").arg(both).arg(alone)));
+    QCOMPARE(engine.status(), SpeechEngine::kIdle);
+
+    // Stop silences the whole announcement, English part and all.
+    QVERIFY(engine.speakWithEnglish(japanese, QStringLiteral("The next stop is Ekimae.")));
+    engine.waitIdle();
+    engine.stop();
+    out.clearCaptured();
+    out.render(kRate);
+    for (float v : out.captured())
+        QCOMPARE(v, 0.0f);
 }
 
 void TestSpeech::emptyTextSpeaksNothing() {
