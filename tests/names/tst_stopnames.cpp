@@ -5,6 +5,7 @@
 #include "route/DataIo.h"
 #include "route/RouteOperation.h"
 #include "route/StopNames.h"
+#include "settings/LanguageSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,9 @@ private slots:
     void loadMissingDamagedAndFolder();
     void resetPassesEachRowsNames();
     void damagedFileIsReportedAndRouteRunsInJapanese();
+    void englishSentences();
+    void languageSettingsFile_data();
+    void languageSettingsFile();
 };
 
 void TestStopNames::readsRowsAndLanguages() {
@@ -237,6 +241,51 @@ void TestStopNames::damagedFileIsReportedAndRouteRunsInJapanese() {
     QCOMPARE(board.log.last(), QStringLiteral("chimei 市役所前"));
     QCOMPARE(withNames, 0);
     QVERIFY(op.stopNames().isEmpty());
+}
+
+void TestStopNames::englishSentences() {
+    StopNames n;
+    n.add(2, "en", "Ekimae");
+    n.add(3, "en", "Midorigaoka");
+    QCOMPARE(englishAnnouncement(n, 2, 3), QStringLiteral("The next stop is Ekimae."));
+    QCOMPARE(englishAnnouncement(n, 1, 3), QStringLiteral("This bus is bound for Midorigaoka."));
+    QCOMPARE(englishAnnouncement(n, 1, 4), QString()); // the last stop has no English name
+    QCOMPARE(englishAnnouncement(n, 4, 4), QString());
+}
+
+void TestStopNames::languageSettingsFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("langs");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("all") << QByteArray("[Languages]\nStrip=ko en\nStandSeconds=7\n"
+                                       "EnglishAnnouncement=true\n")
+                         << QStringList{"en", "ko"} << 7 << true;
+    QTest::newRow("unknown tags and out of range")
+        << QByteArray("[Languages]\nStrip=fr en-GB zh-Hant\nStandSeconds=31\n"
+                      "EnglishAnnouncement=1\n")
+        << QStringList{"zh-Hant"} << 3 << false;
+    QTest::newRow("empty") << QByteArray() << QStringList{} << 3 << false;
+    QTest::newRow("too large") << QByteArray("[Languages]\nStrip=en\n" + QByteArray(70000, '#'))
+                               << QStringList{} << 3 << false;
+}
+
+void TestStopNames::languageSettingsFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, langs);
+    QFETCH(int, seconds);
+    QFETCH(bool, english);
+    QTemporaryDir dir;
+    const QString path = languageSettingsPath(dir.filePath("MT-12.in4"));
+    QCOMPARE(path, dir.filePath("MT-12.ini"));
+    writeFile(path, bytes);
+    const LanguageSettings s = loadLanguageSettings(path);
+    QCOMPARE(s.languages, langs);
+    QCOMPARE(s.standSeconds, seconds);
+    QCOMPARE(s.englishAnnouncement, english);
+    // What is saved reads back the same.
+    QVERIFY(saveLanguageSettings(path, s));
+    QCOMPARE(loadLanguageSettings(path), s);
 }
 
 QTEST_GUILESS_MAIN(TestStopNames)

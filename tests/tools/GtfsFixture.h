@@ -101,7 +101,22 @@ inline QList<File> files() {
               "stops,stop_name,ja-Hrkt,みどりがおか,,,緑が丘\n"
               "stops,stop_name,ja-Hrkt,やまのうえだんち,S06,,\n"
               "stops,stop_name,ja-Hrkt,きたのさわ,S07,,\n"
-              "routes,route_long_name,ja-Hrkt,しないじゅんかん,R8,,\n"};
+              "routes,route_long_name,ja-Hrkt,しないじゅんかん,R8,,\n"
+              // Other languages for the strip and the English announcement.
+              "stops,stop_name,en,Minato-ekimae,S01,,\n"
+              "stops,stop_name,zh-Hans,港站前,S01,,\n"
+              "stops,stop_name,ko,미나토역앞,S01,,\n"
+              "stops,stop_name,en,Shiyakusho-mae,S03,,\n"
+              "stops,stop_name,zh-Hans,市政府前,S03,,\n"
+              "stops,stop_name,zh-Hant,市政府前,S03,,\n"
+              "stops,stop_name,ko,시청앞,S03,,\n"
+              "stops,stop_name,en,Chuo Byoin,S04,,\n"
+              "stops,stop_name,en,Midorigaoka,,,緑が丘\n"
+              "stops,stop_name,ko,미도리가오카,,,緑が丘\n"
+              "stops,stop_name,en,Yamanoue Danchi,S06,,\n"
+              "stops,stop_name,en,Kitanosawa,S07,,\n"
+              "stops,stop_name,zh-Hans,北之泽,S07,,\n"
+              "stops,stop_name,ko,기타노사와,S07,,\n"};
     return f;
 }
 

@@ -7,6 +7,8 @@
 #include "model/Options.h"
 #include "route/StopNames.h"
 
+#include "GtfsFixture.h"
+
 #include <QImage>
 
 #include <QDir>
@@ -51,6 +53,7 @@ private slots:
     void feedLayouts_data();
     void feedLayouts();
     void namesOnlyWhenAsked();
+    void route7OfTheTestFeed();
     void buildColumnsAndDumpBack();
     void badNameColumns();
     void picturesInLanguages();
@@ -73,6 +76,26 @@ void TestGtfsNames::feedLayouts() {
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(bytesOf(dir.filePath("1names.csv")), bytesOf(kData + feed + "_names.csv"));
     QVERIFY2(r.out.contains("3 stops named in en zh-Hans ko zh-Hant"), qPrintable(r.out));
+}
+
+void TestGtfsNames::route7OfTheTestFeed() {
+    // The suite's feed as a zip: its longest trip of R7 visits 緑が丘 twice,
+    // named by field_value, the others by stop_id.
+    QTemporaryDir dir;
+    QVERIFY(GtfsFixture::writeZip(dir.filePath("feed.zip")));
+    const Run r = faredata({"gtfs", dir.filePath("feed.zip"), "R7", dir.filePath("7.hy3"),
+                            "--names", dir.filePath("7names.csv")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(bytesOf(dir.filePath("7names.csv")),
+             QByteArray("row,lang,name\n"
+                        "1,en,Minato-ekimae\n1,zh-Hans,港站前\n1,ko,미나토역앞\n"
+                        "2,en,Hommachi 1-chome\n"
+                        "3,en,Shiyakusho-mae\n3,zh-Hans,市政府前\n3,ko,시청앞\n3,zh-Hant,市政府前\n"
+                        "4,en,Chuo Byoin\n"
+                        "5,en,Midorigaoka\n5,ko,미도리가오카\n"
+                        "6,en,Yamanoue Danchi\n"
+                        "7,en,Midorigaoka\n7,ko,미도리가오카\n"
+                        "8,en,Kitanosawa\n8,zh-Hans,北之泽\n8,ko,기타노사와\n"));
 }
 
 void TestGtfsNames::namesOnlyWhenAsked() {
