@@ -2,8 +2,8 @@
 // sound library in the process), the first sound loads it and is heard, and
 // a missing or broken module leaves every sound failing quietly and no voice.
 // This suite does not link the sound library, as the program does not.
-#include "../sound/SoundServer.h"
-#include "../sound/WavFixture.h"
+#include "SoundServer.h"
+#include "WavFixture.h"
 
 #include "app/Simulator.h"
 #include "app/SoundLoader.h"

@@ -1,7 +1,8 @@
 // The options dialog in the whole program: its pages and bindings, the
 // enabling rules, the scripted pickers, and OK applying the options to the
 // board.
-#include "../routeop/RouteFixture.h"
+#include "DialogDriver.h"
+#include "RouteFixture.h"
 
 #include "app/Simulator.h"
 #include "base/Clock.h"
@@ -53,7 +54,7 @@ public:
     void openFolder(QWidget *, const QString &f) override { calls << QStringLiteral("open|") + f; }
 };
 
-struct Program : RecordedServices {
+struct Program : RecordedServices, DialogDriver {
     ScriptedPickers pickers;
     std::unique_ptr<Simulator> sim;
 
@@ -64,26 +65,13 @@ struct Program : RecordedServices {
         sim->start();
     }
     frmOption *dialog() const { return sim->optionsDialog(); }
+    QWidget *driven() const override { return dialog(); }
     Options &options() const { return sim->options(); }
     Form1 *board() const { return sim->panel(); }
     // Shows the dialog as the console does, without waiting for it.
     frmOption *open() const {
         dialog()->show();
         return dialog();
-    }
-    template <typename T> T *find(const QString &name) const {
-        T *w = dialog()->findChild<T *>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    void click(const QString &name) const {
-        auto *b = find<QAbstractButton>(name);
-        QVERIFY2(b, qPrintable(name));
-        QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(name));
-        // Radio buttons and check boxes take clicks on their mark and caption only.
-        const QPoint at(qobject_cast<QPushButton *>(b) ? b->width() / 2 : 8, b->height() / 2);
-        QTest::mouseClick(b, Qt::LeftButton, {}, at);
     }
     void ok() const { click(QStringLiteral("Command4")); }
 };

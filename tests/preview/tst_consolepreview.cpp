@@ -1,8 +1,8 @@
 // The console's auxiliaries in the whole program: the preview toggle, the
 // scroll bars, the version box, copying the preview, and the ticket that the
 // display update draws (read back from its pixels with a bar-code decoder).
-#include "../routeop/RouteFixture.h"
 #include "PluginFixture.h"
+#include "RouteFixture.h"
 
 #include "app/Simulator.h"
 #include "base/Clock.h"

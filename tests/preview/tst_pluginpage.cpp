@@ -1,8 +1,9 @@
 // The options page 「整理券プレビュー」 in the whole program: choosing,
 // refusing and clearing a plug-in, the property list and remarks, the
 // console's preview size and company list, the date group and the calendar.
-#include "../routeop/RouteFixture.h"
+#include "DialogDriver.h"
 #include "PluginFixture.h"
+#include "RouteFixture.h"
 
 #include "app/Simulator.h"
 #include "base/Clock.h"
@@ -54,7 +55,7 @@ struct ScriptedCalendar : InfoDialogService {
     }
 };
 
-struct Program : RecordedServices {
+struct Program : RecordedServices, DialogDriver {
     ScriptedPickers pickers;
     ScriptedCalendar calendar;
     QTemporaryDir dir;
@@ -68,24 +69,12 @@ struct Program : RecordedServices {
         sim->start();
     }
     frmOption *dialog() const { return sim->optionsDialog(); }
+    QWidget *driven() const override { return dialog(); }
     ConsolePreview *console() const { return sim->console()->preview(); }
     frmOption *open() const {
         dialog()->show();
         dialog()->Option1_Click(5);
         return dialog();
-    }
-    template <typename T> T *find(const QString &name) const {
-        T *w = dialog()->findChild<T *>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    void click(const QString &name) const {
-        auto *b = find<QAbstractButton>(name);
-        QVERIFY2(b, qPrintable(name));
-        QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(name));
-        const QPoint at(qobject_cast<QPushButton *>(b) ? b->width() / 2 : 8, b->height() / 2);
-        QTest::mouseClick(b, Qt::LeftButton, {}, at);
     }
     void choose(const QString &path) {
         pickers.file = path;

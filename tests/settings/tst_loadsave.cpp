@@ -1,5 +1,7 @@
 // The settings file on the whole program: read as the last step of start-up,
 // written after the confirmed exit question, with the damaged-file rules.
+#include "GoldenFiles.h"
+
 #include "app/Simulator.h"
 #include "base/Clock.h"
 #include "console/ConsolePreview.h"
@@ -23,12 +25,7 @@
 
 namespace {
 
-QByteArray golden(const char *name) {
-    QFile file(QStringLiteral(MT_TEST_DATA "/settings/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", name);
-    return file.readAll();
-}
+const GoldenFolder golden{"settings"};
 
 QByteArray readFile(const QString &path) {
     QFile file(path);

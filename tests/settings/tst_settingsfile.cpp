@@ -1,5 +1,9 @@
 // The settings file's bytes, read and written against files whose bytes were
 // worked out by hand (tests/data/settings/*.in4.txt explains every byte).
+#include "ErrorOf.h"
+#include "FailDevice.h"
+#include "GoldenFiles.h"
+
 #include "base/AppError.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsStore.h"
@@ -13,12 +17,7 @@
 
 namespace {
 
-QByteArray golden(const char *name) {
-    QFile file(QStringLiteral(MT_TEST_DATA "/settings/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", name);
-    return file.readAll();
-}
+const GoldenFolder golden{"settings"};
 
 // The options of a first start, every text empty.
 SettingsFile defaultsRecord() {
@@ -113,36 +112,6 @@ void compareRecords(const SettingsFile &a, const SettingsFile &b) {
     QCOMPARE(a.panelWindow.Top, b.panelWindow.Top);
     QVERIFY(a.cells == b.cells);
 }
-
-int errorOf(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-// A device that takes `limit` bytes and then fails, in front of another.
-class FailAfter : public QIODevice {
-public:
-    FailAfter(QIODevice &inner, qint64 limit) : m_inner(inner), m_left(limit) {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override {
-        if (size > m_left)
-            return -1;
-        m_left -= size;
-        return m_inner.write(data, size);
-    }
-
-private:
-    QIODevice &m_inner;
-    qint64 m_left;
-};
 
 } // namespace
 
@@ -315,7 +284,7 @@ void TestSettingsFile::failedSaveKeepsTheOldFile() {
     const QString path = dir.filePath(QStringLiteral("MT-12.in4"));
     SettingsStore::save(path, defaultsRecord());
     const auto failing = [limit](QIODevice &file) {
-        return std::make_unique<FailAfter>(file, limit);
+        return std::make_unique<FailDevice>(file, limit);
     };
     QCOMPARE(errorOf([&] { SettingsStore::save(path, fullRecord(), failing); }), ErrNo::DeviceIo);
     QFile file(path);
@@ -323,7 +292,7 @@ void TestSettingsFile::failedSaveKeepsTheOldFile() {
     QCOMPARE(file.readAll(), golden("defaults.in4"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MT-12.in4")});
     // With room for every byte the same save goes through.
-    const auto roomy = [](QIODevice &f) { return std::make_unique<FailAfter>(f, 451); };
+    const auto roomy = [](QIODevice &f) { return std::make_unique<FailDevice>(f, 451); };
     SettingsStore::save(path, fullRecord(), roomy);
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
