@@ -540,6 +540,8 @@ void TestRouteOp::displayClearAndRelease() {
     QVERIFY(!c->findChild<QFrame *>("Frame6")->isEnabled());
     QVERIFY(!c->findChild<QCheckBox *>("Check2")->isEnabled());
     QVERIFY(!tape.isEnabled());
+    // The tape itself is switched off, not only its group's widget.
+    QVERIFY(!c->tapeGroup()->tape().groupEnabled());
     QVERIFY(clear->isEnabled());
     QVERIFY(button(c, "Command4")->isEnabled());
 
