@@ -27,7 +27,6 @@ class DigitDialogService;
 class InfoDialogService;
 class BoardView;
 class RouteOperation;
-struct RoutePorts;
 class SoundPort;
 class AnnouncementPort;
 class LampTestWait;
@@ -89,7 +88,7 @@ public:
     RouteState &route() { return m_route; }
     bool ended() const { return m_ended; }
     RouteOperation *routeOperation() const { return m_routeOp.get(); }
-    TapeGroup *tapeGroup() const { return m_tape; }
+    TapeGroup *tapeGroup() const;
 
     static QString exitQuestion() { return QStringLiteral("ミルトアを終了しますか？"); }
     static QString exitTitle() { return QStringLiteral("ミルトアの終了確認"); }
@@ -102,8 +101,10 @@ private:
     void InitPanelDefaults();
     void LoadSettings();
     void connectRoute();
-    void connectPreview(RoutePorts &ports);
-    TapeServices tapeServices();
+    // The ticket preview of a row, for the route operation.
+    std::function<void(int nIndex)> connectPreview();
+    SoundPort &sound() const;
+    SpeechEngineFactory speechEngineFactory();
     Prompts &prompts() const;
 
     SimulatorServices m_services;
@@ -118,7 +119,6 @@ private:
     std::unique_ptr<frmOption> m_optionsDialog;
     PluginPage *m_pluginPage = nullptr; // a child of the options dialog
     std::unique_ptr<frmCtl> m_console;
-    TapeGroup *m_tape = nullptr; // a child of the console
     std::unique_ptr<BoardView> m_board;
     std::unique_ptr<LampTestWait> m_wait;
     std::unique_ptr<RouteOperation> m_routeOp;

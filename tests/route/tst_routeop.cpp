@@ -516,7 +516,7 @@ void TestRouteOp::synchronousStepSound() {
 }
 
 void TestRouteOp::displayClearAndRelease() {
-    RouteFixture f;
+    RouteFixture f(true);
     f.writeRoute("1", 4);
     frmCtl *c = f.console.get();
     QWidget &tape = *c->tapeGroup();
@@ -524,6 +524,7 @@ void TestRouteOp::displayClearAndRelease() {
     QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
     QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
     f.board.log.clear();
+    QVERIFY(tape.isEnabled()); // speech is available
 
     QPushButton *clear = button(c, "Check1");
     QTest::mouseClick(clear, Qt::LeftButton);
@@ -539,11 +540,12 @@ void TestRouteOp::displayClearAndRelease() {
     QVERIFY(!c->findChild<QFrame *>("Frame6")->isEnabled());
     QVERIFY(!c->findChild<QCheckBox *>("Check2")->isEnabled());
     QVERIFY(!tape.isEnabled());
+    // The tape itself is switched off, not only its group's widget.
+    QVERIFY(!c->tapeGroup()->tape().groupEnabled());
     QVERIFY(clear->isEnabled());
     QVERIFY(button(c, "Command4")->isEnabled());
 
     // Released with speech available and the late-night box ticked meanwhile.
-    f.speech = true;
     c->findChild<QCheckBox *>("Check2")->setChecked(true);
     f.board.log.clear();
     QTest::mouseClick(clear, Qt::LeftButton);
@@ -558,10 +560,15 @@ void TestRouteOp::displayClearAndRelease() {
     QVERIFY(tape.isEnabled());
 
     // Without speech the tape stays off after the release.
-    f.speech = false;
-    QTest::mouseClick(clear, Qt::LeftButton);
-    QTest::mouseClick(clear, Qt::LeftButton);
-    QVERIFY(!tape.isEnabled());
+    RouteFixture quiet;
+    frmCtl *q = quiet.console.get();
+    quiet.writeRoute("1", 4);
+    enterOnKeypad(q, {1}, {1});
+    QTest::mouseClick(button(q, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(q, "Check1"), Qt::LeftButton);
+    QTest::mouseClick(button(q, "Check1"), Qt::LeftButton);
+    QVERIFY(!q->speechAvailable());
+    QVERIFY(!q->tapeGroup()->isEnabled());
 }
 
 void TestRouteOp::optionsButton() {

@@ -209,14 +209,12 @@ void TestLoadSave::dialogShowsTheRestoredOptions() {
             dialog->modelChanged();
             QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("fraSeiriNum"))->isEnabled());
             IniIoServices io;
-            io.panel = p.sim->panel();
-            io.console = p.sim->console();
-            io.backlight = p.sim->backlight();
-            io.options = &p.sim->options();
             io.prompts = &p.prompts;
             io.location = {p.folder, QStringLiteral("MT-12"), QString()};
             io.optionsApplied = [dialog] { dialog->modelChanged(); };
-            mdlIniIoEx(io).LoadSettings();
+            mdlIniIoEx(*p.sim->panel(), *p.sim->console(), *p.sim->backlight(), p.sim->options(),
+                       dialog->customColours(), io)
+                .LoadSettings();
         } else {
             dialog->buildPages();
         }

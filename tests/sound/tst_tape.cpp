@@ -66,7 +66,10 @@ private slots:
 
 private:
     void write(const QString &name, const QByteArray &bytes);
-    TapeServices services(const QString &osName);
+    SpeechEngineFactory engine();
+    // A tape group on the recording sound and this suite's settings; a row
+    // that steps the display logs "forward" or "back".
+    std::unique_ptr<TapeGroup> group(const QString &osName);
     QTemporaryDir m_dir;
     QStringList m_log;
     RecordingSound m_sound{&m_log};
@@ -91,24 +94,24 @@ void TestTape::init() {
     m_settings.AlwaysFile = QStringLiteral("always.wav");
     m_settings.FlagFiles = {QStringLiteral("f1.wav"), QStringLiteral("f2.wav"),
                             QStringLiteral("f3.mid")};
-    m_group =
-        std::make_unique<TapeGroup>(services(QStringLiteral("Debian GNU/Linux 12 (bookworm)")));
+    m_group = group(QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
 }
 
-TapeServices TestTape::services(const QString &osName) {
-    TapeServices s;
-    s.osName = [osName] { return osName; };
-    s.engineFactory = [this] {
+SpeechEngineFactory TestTape::engine() {
+    return [this] {
         auto e = std::make_unique<FakeEngine>(&m_log);
         m_engine = e.get();
         return e;
     };
-    s.sound = &m_sound;
-    s.settings = [this] { return m_settings; };
-    s.stepFareDisplay = [this](StepDirection d) {
+}
+
+std::unique_ptr<TapeGroup> TestTape::group(const QString &osName) {
+    auto g =
+        std::make_unique<TapeGroup>(m_sound, m_settings, engine(), [osName] { return osName; });
+    connect(&g->tape(), &KTape::stepRequested, this, [this](StepDirection d) {
         m_log << (d == StepDirection::Forward ? QStringLiteral("forward") : QStringLiteral("back"));
-    };
-    return s;
+    });
+    return g;
 }
 
 void TestTape::reader_data() {
@@ -206,7 +209,8 @@ void TestTape::fileNameIgnoresCase() {
 void TestTape::readingsComeFromTheListsFolder() {
     // Each reset hands the engine the readings table beside the lists, even
     // when the route has no list of its own.
-    KTape tape(services(QStringLiteral("Debian GNU/Linux 12 (bookworm)")));
+    KTape tape(m_sound, m_settings, engine(),
+               [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); });
     tape.InitSpeech();
     QVERIFY(m_engine);
     tape.LoadAnnouncementList(m_dir.path(), QStringLiteral("77"));
@@ -274,8 +278,8 @@ void TestTape::groupStates() {
 
 void TestTape::vistaNeverSpeaks() {
     write("6tp.csv", crlf("a,0,0\n"));
-    TapeGroup vista(services(QStringLiteral("Windows Vista")));
-    KTape &t = vista.tape();
+    const std::unique_ptr<TapeGroup> vista = group(QStringLiteral("Windows Vista"));
+    KTape &t = vista->tape();
     t.InitSpeech();
     QVERIFY(!t.SpeechAvailable());
     QVERIFY(!t.engine());
@@ -285,9 +289,9 @@ void TestTape::vistaNeverSpeaks() {
     QVERIFY(GetOsInfo() != QLatin1String("Windows Vista"));
     QVERIFY(!GetOsInfo().isEmpty());
 
-    TapeServices none = services(QStringLiteral("Linux"));
-    none.engineFactory = [] { return std::unique_ptr<SpeechEngine>(); };
-    KTape noEngine(none);
+    KTape noEngine(
+        m_sound, m_settings, [] { return std::unique_ptr<SpeechEngine>(); },
+        [] { return QStringLiteral("Linux"); });
     noEngine.InitSpeech();
     QVERIFY(!noEngine.SpeechAvailable());
     QCOMPARE(noEngine.caption(), QStringLiteral("音合使用不可"));

@@ -2,8 +2,11 @@
 // A console with its route operation and scripted services: a board that
 // records what it is told, a sound device that records what it plays (with
 // the fares on the board at that moment), a lamp-test wait that only counts,
-// message boxes that record their texts, and fare files in a scratch folder.
+// message boxes that record their texts, a speech engine that only listens
+// (or none), and fare files in a scratch folder. The console is wired as the
+// program wires it.
 
+#include "app/ConsoleWiring.h"
 #include "app/Simulator.h"
 #include "base/Clock.h"
 #include "console/frmCtl.h"
@@ -11,6 +14,7 @@
 #include "reslib/Prompts.h"
 #include "route/DataIo.h"
 #include "route/RouteOperation.h"
+#include "sound/SpeechEngine.h"
 
 #include <QDialog>
 #include <QFile>
@@ -88,6 +92,24 @@ struct CountingWait : LampTestWait {
     }
 };
 
+// Speaks nothing aloud; records what it was told to say.
+class ListeningEngine : public SpeechEngine {
+public:
+    explicit ListeningEngine(QStringList *log) : m_log(log) {}
+    bool speak(const QString &text) override {
+        *m_log << text;
+        return true;
+    }
+    void stop() override {}
+    qint32 status() const override { return kIdle; }
+    QStringList voices() const override { return {QStringLiteral("ja")}; }
+    VoiceSettings settings() const override { return {}; }
+    void setSettings(const VoiceSettings &) override {}
+
+private:
+    QStringList *m_log;
+};
+
 struct RecordingPrompts : Prompts {
     QStringList titles, texts;
     void inform(QWidget *, const QString &title, const QString &text, Icon) override {
@@ -134,11 +156,12 @@ struct RouteFixture {
     RecordingPrompts prompts;
     QWidget panel;
     QDialog dialog;
-    bool speech = false;
+    QStringList spoken;
     std::unique_ptr<frmCtl> console;
     std::unique_ptr<RouteOperation> op;
 
-    RouteFixture() {
+    // `speech`: whether the tape gets a speech engine at the console's load.
+    explicit RouteFixture(bool speech = false) {
         options = Options::defaults(QDate(2026, 12, 20));
         options.FareDataFolder = dir.path();
         options.BroadcastDataFolder = QStringLiteral("ann");
@@ -146,25 +169,14 @@ struct RouteFixture {
         options.ResetSound = QStringLiteral("key.wav");
         options.TsugiwaMode = 0;
         sound.board = &board;
-        console = std::make_unique<frmCtl>();
+        SpeechEngineFactory engine;
+        if (speech)
+            engine = [this] { return std::make_unique<ListeningEngine>(&spoken); };
+        console = std::make_unique<frmCtl>(sound, options, engine, PreviewServices{}, &prompts);
         console->load(&panel, QStringLiteral("X"));
-        RoutePorts ports;
-        ports.board = &board;
-        ports.sound = &sound;
-        ports.announcements = &announcements;
-        ports.wait = &wait;
-        ports.console = console.get();
-        ports.clock = &clock;
-        op = std::make_unique<RouteOperation>(options, table, route, ports);
-        ConsoleServices services;
-        services.options = &options;
-        services.route = op.get();
-        services.sound = &sound;
-        services.panelWindow = &panel;
-        services.optionsDialog = &dialog;
-        services.prompts = &prompts;
-        services.speechAvailable = [this] { return speech; };
-        console->setServices(services);
+        op = std::make_unique<RouteOperation>(options, table, route, board, *console, sound,
+                                              announcements, wait, &clock);
+        connectConsole(*console, *op, panel, dialog);
     }
 
     // A route file of `count` rows: row r has the name "停留所r", ticket r,

@@ -44,6 +44,20 @@ FareRow row(const QString &name, qint16 ticket, QList<qint16> fares = {}) {
     return r;
 }
 
+// The route operation's other ports, all quiet: no late-night fare, no
+// sounds, no lists, no wait.
+struct QuietPorts : ConsolePort, SoundPort, AnnouncementPort, LampTestWait {
+    bool lateNightFare() const override { return false; }
+    void enableStepping() override {}
+    void setRouteControlsEnabled(bool) override {}
+    void setTapeEnabled(bool) override {}
+    bool speechAvailable() const override { return false; }
+    void report(const QString &) override {}
+    void PlaySoundFile(const QString &, const QString &, bool, int) override {}
+    void LoadAnnouncementList(const QString &, const QString &) override {}
+    void wait(int) override {}
+};
+
 // The window as the program leaves it: the start-up defaults step with the
 // options, the lamp test's zeros, then the display update of row n.
 QImage windowBoard(const QList<FareRow> &rows, int n, Options o) {
@@ -66,9 +80,8 @@ QImage windowBoard(const QList<FareRow> &rows, int n, Options o) {
     }
     RouteState route{QStringLiteral("7"), 1, static_cast<qint16>(rows.size()),
                      static_cast<qint16>(n)};
-    RoutePorts ports;
-    ports.board = &view;
-    RouteOperation operation(o, table, route, ports);
+    QuietPorts quiet;
+    RouteOperation operation(o, table, route, view, quiet, quiet, quiet, quiet);
     operation.DispData(n);
     return board.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
