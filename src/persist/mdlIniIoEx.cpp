@@ -6,6 +6,8 @@
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "display/BoardLook.h"
+#include "options/ApplyOptions.h"
 #include "panel/Form1.h"
 #include "persist/WindowInfo.h"
 #include "reslib/Prompts.h"
@@ -48,7 +50,7 @@ void mdlIniIoEx::LoadSettings() {
 }
 
 void mdlIniIoEx::applyCells(const SettingsFile &file) {
-    const OptionRecord &o = file.options;
+    const Options &o = file.options.values;
     Form1 &panel = m_panel;
     for (int i = 1; i <= SettingsFile::CellCount; ++i) {
         const DigitCellSetting &setting = file.cells[size_t(i - 1)];
@@ -56,24 +58,20 @@ void mdlIniIoEx::applyCells(const SettingsFile &file) {
         cell->setZeroMode(setting.ZeroMode);
         cell->setShift(setting.Shift);
         cell->setFillZero(setting.FillZero);
-        cell->setBackColor(o.DigitBackColor);
-        cell->setBaseForeColor(o.DigitUnlitColor);
-        cell->setDegitForeColor(o.DigitLitColor);
+        ApplyOptions::setDigitColours(*cell, o);
         cell->setValue(QStringLiteral(" "));
     }
-    for (int j = 0; j < 2; ++j) {
-        K_Degit *clock = panel.TimeDegit(j);
-        clock->setBackColor(o.DigitBackColor);
-        clock->setBaseForeColor(o.DigitUnlitColor);
-        clock->setDegitForeColor(o.DigitLitColor);
-    }
+    for (int j = 0; j < 2; ++j)
+        ApplyOptions::setDigitColours(*panel.TimeDegit(j), o);
+    // Six of the strip's properties; SetProp sets all eight at the end.
+    const ChimeiStyle s = BoardLook::stripStyle(o);
     ChimeiCtl_DX *strip = panel.ChimeiCtl();
-    strip->setBackColor(o.StopNameBackColor);
-    strip->setForeColor(o.StopNameForeColor);
-    strip->setTsugiwaMode(o.TsugiwaMode);
-    strip->setTsugiwaColor(o.TsugiwaColor);
-    strip->setTsugiwaBold(o.TsugiwaBold != 0);
-    strip->setTsugiwaFontMode(o.TsugiwaFontMode);
+    strip->setBackColor(s.backColor);
+    strip->setForeColor(s.foreColor);
+    strip->setTsugiwaMode(s.tsugiwaMode);
+    strip->setTsugiwaColor(s.tsugiwaColor);
+    strip->setTsugiwaBold(s.tsugiwaBold);
+    strip->setTsugiwaFontMode(s.tsugiwaFontMode);
 }
 
 void mdlIniIoEx::SetOptionInfo(const OptionRecord &record) {

@@ -12,6 +12,7 @@
 #include "panel/Form1.h"
 #include "persist/mdlIniIoEx.h"
 #include "reslib/Prompts.h"
+#include "settings/SettingsCodec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +109,7 @@ private slots:
     void scrollValueBeyond16BitsOverflows();
     void cutFileAppliesNothing();
     void listIndexBeyondItsListStopsTheApply();
+    void greyedPrefixBoldIsNotBold();
     void twoButtonsSelectedLaterWins();
     void placeOffEveryScreenIsPulledBack();
     void failedSaveShowsTheMessageAndStillEnds();
@@ -316,6 +318,21 @@ void TestLoadSave::listIndexBeyondItsListStopsTheApply() {
     QCOMPARE(p.sim->panel()->Degit(12)->ZeroMode(), qint16(3));
     QCOMPARE(p.sim->panel()->pos(), QPoint(0, 0));
     QCOMPARE(p.sim->console()->frameGeometry().bottomRight(), QPoint(1023, 767));
+}
+
+void TestLoadSave::greyedPrefixBoldIsNotBold() {
+    // TsugiwaBold stored as 2 (a greyed check box) and a rejected sound
+    // column after it, so SetProp never runs: the strip's prefix stays plain
+    // from the cells' step on, as SetProp would leave it.
+    SettingsFile file = SettingsCodec::fromBytes(golden("full.in4"));
+    file.options.values.TsugiwaBold = 2;
+    file.options.values.StepSound.ColumnIndex = 150;
+    Program p(SettingsCodec::toBytes(file));
+    p.start();
+    QCOMPARE(p.prompts.shown,
+             QStringList{errorBox(380, QStringLiteral("プロパティの値が不正です。"))});
+    QCOMPARE(p.sim->options().TsugiwaBold, CheckState(2));
+    QVERIFY(!p.sim->panel()->ChimeiCtl()->TsugiwaBold());
 }
 
 void TestLoadSave::twoButtonsSelectedLaterWins() {

@@ -37,7 +37,7 @@ private slots:
 
 void TestOptionInfo::firstStartIsTheDefaultsFile() {
     Options options = firstStart();
-    QCOMPARE(OptionInfo::get(options).TicketFixedDate, QStringLiteral("2026/12/20"));
+    QCOMPARE(OptionInfo::get(options).values.TicketFixedDate, QStringLiteral("2026/12/20"));
     options.TicketFixedDate.clear();
     QVERIFY(OptionInfo::get(options) == goldenOptions("defaults.in4"));
 }
@@ -123,17 +123,17 @@ void TestOptionInfo::rejectedValueStopsTheApply() {
     OptionRecord record = goldenOptions("full.in4");
     qint16 *slot = nullptr;
     if (field == QLatin1String("TicketNumberStyle"))
-        slot = &record.TicketNumberStyle;
+        slot = &record.values.TicketNumberStyle;
     else if (field == QLatin1String("TicketNumberCellIndex"))
-        slot = &record.TicketNumberCellIndex;
+        slot = &record.values.InfoDigits.TicketNumber.CellIndex;
     else if (field == QLatin1String("StopNameBold"))
-        slot = &record.StopNameBold;
+        slot = &record.values.StopNameBold;
     else if (field == QLatin1String("StepColumnIndex"))
-        slot = &record.StepColumnIndex;
+        slot = &record.values.StepSound.ColumnIndex;
     else if (field == QLatin1String("StopNameFontMode"))
-        slot = &record.StopNameFontMode;
+        slot = &record.values.StopNameFontMode;
     else
-        slot = &record.UseTicketPreview;
+        slot = &record.values.UseTicketPreview;
     *slot = qint16(value);
 
     int run = 0;

@@ -22,25 +22,15 @@ const GoldenFolder golden{"settings"};
 // The options of a first start, every text empty.
 SettingsFile defaultsRecord() {
     SettingsFile f;
-    OptionRecord &o = f.options;
-    o.AutoTicketNumbers = 1;
-    o.TicketNumberColors = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
-    o.PanelAssign = {RadioOn, RadioOff};
-    o.PanelSources.fill({RadioOn, RadioOff});
-    o.DigitBackColor = 0x808080;
-    o.DigitUnlitColor = 0x969696;
-    o.DigitLitColor = 0x72D2F8;
-    o.StopNameBackColor = 0x808080;
-    o.StopNameForeColor = 0x00FFFF;
-    o.StopNameFontMode = -1;
-    o.TsugiwaMode = -1;
-    o.TsugiwaColor = 0x00FFFF;
-    o.TsugiwaFontMode = -1;
-    o.StepRule = {RadioOn, RadioOff};
-    o.StepSync = {RadioOff, RadioOn};
-    o.PreBroadcastRule = {RadioOn, RadioOff};
-    o.PreBroadcastSync = {RadioOn, RadioOff};
-    o.TicketDate = {RadioOn, RadioOff, RadioOff};
+    OptionRecord &r = f.options;
+    r.values = Options();
+    r.PanelAssign = {RadioOn, RadioOff};
+    r.PanelSources.fill({RadioOn, RadioOff});
+    r.StepRule = {RadioOn, RadioOff};
+    r.StepSync = {RadioOff, RadioOn};
+    r.PreBroadcastRule = {RadioOn, RadioOff};
+    r.PreBroadcastSync = {RadioOn, RadioOff};
+    r.TicketDate = {RadioOn, RadioOff, RadioOff};
     f.controlPanel = {0, 1, 0, 0, 0, 10065, 8925};
     f.panelWindow = {0, 0};
     return f;
@@ -49,29 +39,27 @@ SettingsFile defaultsRecord() {
 // Every field away from its first-start value.
 SettingsFile fullRecord() {
     SettingsFile f;
-    OptionRecord &o = f.options;
+    OptionRecord &r = f.options;
+    Options &o = r.values;
     o.FareDataFolder = QStringLiteral("/data/運賃");
     o.BroadcastDataFolder = QStringLiteral("/data/放送");
     o.AutoTicketNumbers = 0;
     o.TicketNumberColors = {0x030201, 0x302010, 0x8000FF};
     o.TicketNumberStyle = 11;
     o.TicketNumberZeroPad = 1;
-    o.PanelAssign = {RadioOff, RadioOn};
-    o.PanelSources.fill({RadioOff, RadioOn});
+    r.PanelAssign = {RadioOff, RadioOn};
+    r.PanelSources.fill({RadioOff, RadioOn});
     o.PanelImagePaths = {QStringLiteral("/p/off.bmp"), QStringLiteral("/p/ﾊﾟﾈﾙ.gif"), QString()};
     o.DigitBackColor = 0x1E140A;
     o.DigitUnlitColor = 0x3C3228;
     o.DigitLitColor = 0x0000FF;
-    o.StopOrderShown = 1;
-    o.StopOrderCellIndex = 11;
-    o.StopOrderFromZero = 1;
-    o.TicketNumberShown = 1;
-    o.TicketNumberCellIndex = 10;
-    o.RouteNumberShown = 1;
-    o.RouteNumberCellIndex = 9;
-    o.DataValueShown = 1;
-    o.DataValueColumnIndex = 149;
-    o.DataValueCellIndex = 8;
+    InfoDigitsOptions &d = o.InfoDigits;
+    d.StopOrder = {1, 11};
+    d.StopOrderFromZero = 1;
+    d.TicketNumber = {1, 10};
+    d.RouteNumber = {1, 9};
+    d.DataValue = {1, 8};
+    d.DataValueColumnIndex = 149;
     o.StopNameBackColor = 0x400000;
     o.StopNameForeColor = 0x80C0FF;
     o.StopNameFontMode = 4;
@@ -82,17 +70,18 @@ SettingsFile fullRecord() {
     o.TsugiwaBold = 1;
     o.RouteSetSound = QStringLiteral("/s/系統.wav");
     o.ResetSound = QStringLiteral("/s/reset.wav");
-    o.StepRule = {RadioOff, RadioOn};
-    o.StepSync = {RadioOn, RadioOff};
-    o.StepAlwaysFile = QStringLiteral("/s/step.wav");
-    o.StepColumnIndex = 149;
-    o.StepValueFiles = {QStringLiteral("/s/1.wav"), QStringLiteral("/s/2.mid"), QString()};
-    o.PreBroadcastRule = {RadioOff, RadioOn};
-    o.PreBroadcastSync = {RadioOff, RadioOn};
-    o.PreBroadcastFlagFiles = {QStringLiteral("/s/f1.wav"), QString(), QStringLiteral("/s/音.mid")};
+    r.StepRule = {RadioOff, RadioOn};
+    r.StepSync = {RadioOn, RadioOff};
+    o.StepSound.AlwaysFile = QStringLiteral("/s/step.wav");
+    o.StepSound.ColumnIndex = 149;
+    o.StepSound.ValueFiles = {QStringLiteral("/s/1.wav"), QStringLiteral("/s/2.mid"), QString()};
+    r.PreBroadcastRule = {RadioOff, RadioOn};
+    r.PreBroadcastSync = {RadioOff, RadioOn};
+    o.PreBroadcastSound.FlagFiles = {QStringLiteral("/s/f1.wav"), QString(),
+                                     QStringLiteral("/s/音.mid")};
     o.UseTicketPreview = 1;
     o.TicketPluginPath = QStringLiteral("/plug/券.4SP");
-    o.TicketDate = {RadioOff, RadioOff, RadioOn};
+    r.TicketDate = {RadioOff, RadioOff, RadioOn};
     o.TicketFixedDate = QStringLiteral("2024/02/29");
     f.controlPanel = {1, 2000, 3000, 1, 1, 1500, 3000};
     f.panelWindow = {450, 675};
@@ -185,7 +174,7 @@ void TestSettingsFile::bytesPastTheLayoutAreIgnored() {
 
 void TestSettingsFile::textsCountShiftJisBytes() {
     SettingsFile f = defaultsRecord();
-    f.options.FareDataFolder = QStringLiteral("運賃");
+    f.options.values.FareDataFolder = QStringLiteral("運賃");
     const QByteArray bytes = SettingsCodec::toBytes(f);
     QCOMPARE(bytes.size(), 324);
     QCOMPARE(bytes.left(6), QByteArray("\x04\x00\x89\x5e\x92\xc0", 6));
@@ -193,16 +182,16 @@ void TestSettingsFile::textsCountShiftJisBytes() {
 
 void TestSettingsFile::textWithoutShiftJisFormIsQuestionMark() {
     SettingsFile f = defaultsRecord();
-    f.options.ResetSound = QStringLiteral("a\u00e9b.wav"); // é has no code page 932 form
+    f.options.values.ResetSound = QStringLiteral("a\u00e9b.wav"); // é has no code page 932 form
     const SettingsFile back = SettingsCodec::fromBytes(SettingsCodec::toBytes(f));
-    QCOMPARE(back.options.ResetSound, QStringLiteral("a?b.wav"));
+    QCOMPARE(back.options.values.ResetSound, QStringLiteral("a?b.wav"));
 }
 
 void TestSettingsFile::overlongTextIsRefused() {
     SettingsFile f = defaultsRecord();
-    f.options.TicketPluginPath = QString(65535, QLatin1Char('x'));
+    f.options.values.TicketPluginPath = QString(65535, QLatin1Char('x'));
     QCOMPARE(SettingsCodec::toBytes(f).size(), 320 + 65535);
-    f.options.TicketPluginPath = QString(32768, QChar(0x904B)); // 運, two bytes each
+    f.options.values.TicketPluginPath = QString(32768, QChar(0x904B)); // 運, two bytes each
     QCOMPARE(errorOf([&] { SettingsCodec::toBytes(f); }), ErrNo::Overflow);
 }
 
