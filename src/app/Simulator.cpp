@@ -2,7 +2,6 @@
 
 #include "base/Board.h"
 
-#include "app/SoundLoader.h"
 #include "base/Clock.h"
 #include "base/GivenOr.h"
 #include "base/ModelNumber.h"
@@ -22,6 +21,7 @@
 #include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
+#include "sound/SoundLoader.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 

@@ -2,14 +2,14 @@
 // sound library in the process), the first sound loads it and is heard, and
 // a missing or broken module leaves every sound failing quietly and no voice.
 // This suite does not link the sound library, as the program does not.
-#include "../sound/SoundServer.h"
-#include "../sound/WavFixture.h"
+#include "SoundServer.h"
+#include "WavFixture.h"
 
 #include "app/Simulator.h"
-#include "app/SoundLoader.h"
 #include "console/frmCtl.h"
 #include "reslib/Prompts.h"
 #include "sound/MciCommand.h"
+#include "sound/SoundLoader.h"
 #include "sound/SpeechEngine.h"
 
 #include <QFile>
@@ -103,7 +103,7 @@ void TestSoundLoader::missingOrBrokenModuleFailsQuietly() {
     QVERIFY(dir.isValid());
     const QString tone = dir.filePath(QStringLiteral("tone.wav"));
     QVERIFY(writeWav(tone, kRate / 10, kRate, [](int) { return qint16(8000); }));
-    const QByteArray open = "open \"" + QFile::encodeName(tone) + "\" alias MT-12S1";
+    const QString open = QStringLiteral("open \"%1\" alias MT-12S1").arg(tone);
 
     // No module at all: no voice, every sound fails as with no device.
     SoundLoader missing(dir.filePath(QStringLiteral("MT-12-sound.so")));
