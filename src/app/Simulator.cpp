@@ -7,6 +7,7 @@
 #include "base/ModelNumber.h"
 #include "console/BacklightGroup.h"
 #include "console/ConsolePreview.h"
+#include "console/PreviewServices.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -66,10 +67,7 @@ void Simulator::InitPanelDefaults() {
             std::make_unique<frmOption>(m_options, m_services.clock->today(), services);
     }
     if (!m_console) {
-        PreviewServices preview;
-        preview.infoDialogs = m_services.infoDialogs;
-        preview.plugins = &m_plugins;
-        m_console = std::make_unique<frmCtl>(tapeServices(), preview);
+        m_console = std::make_unique<frmCtl>(tapeServices(), previewServices());
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
         m_panel->setControlPanel(m_console.get());
@@ -107,6 +105,10 @@ void Simulator::LoadSettings() {
     m_settings->LoadSettings();
     if (m_console->pos() != placed)
         m_restoredConsolePlace = m_console->pos();
+}
+
+PreviewServices Simulator::previewServices() {
+    return {m_services.infoDialogs, &m_plugins, &prompts(), m_services.pickers};
 }
 
 TapeServices Simulator::tapeServices() {
@@ -173,13 +175,7 @@ void Simulator::connectRoute() {
 
 void Simulator::connectPreview(RoutePorts &ports) {
     ConsolePreview *preview = m_console->preview();
-    PluginPageServices page;
-    page.console = preview;
-    page.prompts = &prompts();
-    page.pickers = m_services.pickers;
-    page.infoDialogs = m_services.infoDialogs;
-    page.plugins = &m_plugins;
-    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, page);
+    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, preview, previewServices());
     preview->setStripSettings([this](qint16 speed, qint32 startWait) {
         m_panel->ChimeiCtl()->setSpeed(speed);
         m_panel->ChimeiCtl()->setScrollStartWait(startWait);
