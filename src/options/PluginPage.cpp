@@ -2,6 +2,7 @@
 
 #include "console/ConsolePreview.h"
 #include "model/Options.h"
+#include "options/StorableText.h"
 #include "options/frmOption.h"
 #include "preview/PluginInfo.h"
 #include "reslib/Dlg110.h"
@@ -89,6 +90,7 @@ void PluginPage::build() {
     m_path->setObjectName(QStringLiteral("txtSeiriPlgDir"));
     m_path->setGeometry(Place::Path);
     m_path->setReadOnly(true); // set by choosing and clearing, never typed
+    markUnstorableText(m_path);
     QPushButton *choose =
         button(plugin, QStringLiteral("Command1"), QStringLiteral("..."), Place::Choose);
     connect(choose, &QPushButton::clicked, this, [this] { Command1_Click(); });
