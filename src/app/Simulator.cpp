@@ -3,12 +3,12 @@
 #include "base/Board.h"
 
 #include "app/ConsoleWiring.h"
-#include "app/SoundLoader.h"
 #include "base/Clock.h"
 #include "base/GivenOr.h"
 #include "base/ModelNumber.h"
 #include "console/BacklightGroup.h"
 #include "console/ConsolePreview.h"
+#include "console/PreviewServices.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -23,6 +23,7 @@
 #include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
+#include "sound/SoundLoader.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 
@@ -64,11 +65,8 @@ void Simulator::InitPanelDefaults() {
         m_optionsDialog =
             std::make_unique<frmOption>(m_options, m_services.clock->today(), m_services.pickers);
     if (!m_console) {
-        PreviewServices preview;
-        preview.infoDialogs = m_services.infoDialogs;
-        preview.plugins = &m_plugins;
-        m_console = std::make_unique<frmCtl>(sound(), m_options, speechEngineFactory(), preview,
-                                             m_services.prompts);
+        m_console = std::make_unique<frmCtl>(sound(), m_options, speechEngineFactory(),
+                                             previewServices(), m_services.prompts);
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
         m_panel->setControlPanel(m_console.get());
@@ -116,6 +114,10 @@ SpeechEngineFactory Simulator::speechEngineFactory() {
     return {};
 }
 
+PreviewServices Simulator::previewServices() {
+    return {m_services.infoDialogs, &m_plugins, &prompts(), m_services.pickers};
+}
+
 void Simulator::connectRoute() {
     // The route operation on the board's fare cells, strip and clock.
     std::array<K_Degit *, Board::FareCells> cells{};
@@ -144,13 +146,7 @@ void Simulator::connectRoute() {
 
 std::function<void(int)> Simulator::connectPreview() {
     ConsolePreview *preview = m_console->preview();
-    PluginPageServices page;
-    page.console = preview;
-    page.prompts = &prompts();
-    page.pickers = m_services.pickers;
-    page.infoDialogs = m_services.infoDialogs;
-    page.plugins = &m_plugins;
-    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, page);
+    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, preview, previewServices());
     preview->setStripSettings([this](qint16 speed, qint32 startWait) {
         m_panel->ChimeiCtl()->setSpeed(speed);
         m_panel->ChimeiCtl()->setScrollStartWait(startWait);

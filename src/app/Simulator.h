@@ -3,7 +3,7 @@
 // and the start-up and shutdown sequences.
 
 #include "model/Options.h"
-#include "reslib/PluginHost.h"
+#include "preview/TicketPluginHost.h"
 #include "route/RouteState.h"
 #include "sound/mdlK_Tape.h"
 
@@ -17,6 +17,7 @@
 #include <optional>
 
 class BacklightGroup;
+struct PreviewServices;
 class Form1;
 class frmCtl;
 class frmOption;
@@ -105,10 +106,11 @@ private:
     std::function<void(int nIndex)> connectPreview();
     SoundPort &sound() const;
     SpeechEngineFactory speechEngineFactory();
+    PreviewServices previewServices();
     Prompts &prompts() const;
 
     SimulatorServices m_services;
-    PluginHost m_plugins; // the ticket plug-in, shared by the console and the options page
+    TicketPluginHost m_plugins; // the ticket plug-in, shared by the console and the options page
     Options m_options;
     FareTable m_table;
     RouteState m_route;

@@ -224,8 +224,8 @@ void TestRouteWiring::tapeStepsTheDisplay() {
 namespace {
 struct RecordingMci : MciDevice {
     QStringList sent;
-    int send(const QByteArray &c) override {
-        sent << QString::fromLatin1(c);
+    int send(const QString &c) override {
+        sent << c;
         return 0;
     }
     void sleep(int) override {}

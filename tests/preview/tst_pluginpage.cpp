@@ -107,7 +107,28 @@ private slots:
     void clearKeepsTheConsole();
     void fixedDateFromTheCalendar();
     void setPlginBeforeThePagesExist();
+    void unstorablePathIsMarked();
 };
+
+// A path the settings file cannot store is marked beside its box, on every
+// page with a path the user picks.
+void TestPluginPage::unstorablePathIsMarked() {
+    Program p;
+    p.open();
+    for (const char *name : {"Text2_0", "txtSelectPanel_0", "txtSelectSound_0", "txtSeiriPlgDir"}) {
+        auto *box = p.find<QLineEdit>(QString::fromLatin1(name));
+        QVERIFY2(box, name);
+        auto *note = box->findChild<QLabel *>();
+        QVERIFY2(note, name);
+        box->setText(QStringLiteral("/tmp/音"));
+        QVERIFY2(note->isHidden(), name);
+        box->setText(QStringLiteral("/tmp/zoë/한글"));
+        QVERIFY2(!note->isHidden(), name);
+        QCOMPARE(note->text(), QStringLiteral("保存できない文字があります"));
+        box->setText(QString());
+        QVERIFY2(note->isHidden(), name);
+    }
+}
 
 void TestPluginPage::switchShowsTheGroups() {
     Program p;

@@ -9,6 +9,7 @@
 #include "sound/MciCommand.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private slots:
     void secondSoundOnSameChannelCutsTheFirst();
     void otherChannelOverlaps();
     void missingFileLeavesChannelPlaying();
+    void fileInFolderBeyondCodePage932Plays();
     void otherEndingClosesTheChannel();
     void syncPlayReturnsAfterTheEnd();
     void damagedFilesFailQuietly();
@@ -78,39 +80,42 @@ void TestMixer::cleanup() {
 }
 
 void TestMixer::parse_data() {
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("verb");
     QTest::addColumn<QString>("alias");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("wait");
-    QTest::newRow("close") << QByteArray("close MT-12S1") << int(Mci::Verb::Close) << "MT-12S1"
+    QTest::newRow("close") << "close MT-12S1" << int(Mci::Verb::Close) << "MT-12S1"
                            << "" << false;
-    QTest::newRow("open wave") << QByteArray("open \"C:\\a b\\x.wav\" type waveaudio alias A wait")
+    QTest::newRow("open wave") << "open \"C:\\a b\\x.wav\" type waveaudio alias A wait"
                                << int(Mci::Verb::Open) << "A"
                                << "C:\\a b\\x.wav" << true;
-    QTest::newRow("open sequencer cp932")
-        << QByteArray("open \"\x89\xb9.mid\" type sequencer alias B wait") << int(Mci::Verb::Open)
+    QTest::newRow("open sequencer, Japanese")
+        << QStringLiteral("open \"音.mid\" type sequencer alias B wait") << int(Mci::Verb::Open)
         << "B" << QStringLiteral("音.mid") << true;
-    QTest::newRow("play wait") << QByteArray("play A from 0 wait") << int(Mci::Verb::Play) << "A"
+    QTest::newRow("open, letters beyond code page 932")
+        << QStringLiteral("open \"zoë/한글.wav\" type waveaudio alias C") << int(Mci::Verb::Open)
+        << "C" << QStringLiteral("zoë/한글.wav") << false;
+    QTest::newRow("play wait") << "play A from 0 wait" << int(Mci::Verb::Play) << "A"
                                << "" << true;
-    QTest::newRow("play") << QByteArray("PLAY A FROM 0") << int(Mci::Verb::Play) << "A"
+    QTest::newRow("play") << "PLAY A FROM 0" << int(Mci::Verb::Play) << "A"
                           << "" << false;
-    QTest::newRow("stop") << QByteArray("stop A") << int(Mci::Verb::Stop) << "A"
+    QTest::newRow("stop") << "stop A" << int(Mci::Verb::Stop) << "A"
                           << "" << false;
     QTest::newRow("unclosed quote")
-        << QByteArray("open \"x.wav type waveaudio alias A") << int(Mci::Verb::Invalid) << ""
+        << "open \"x.wav type waveaudio alias A" << int(Mci::Verb::Invalid) << ""
         << "" << false;
-    QTest::newRow("unknown type") << QByteArray("open \"x\" type cdaudio alias A")
-                                  << int(Mci::Verb::Invalid) << ""
+    QTest::newRow("unknown type") << "open \"x\" type cdaudio alias A" << int(Mci::Verb::Invalid)
+                                  << ""
                                   << "" << false;
-    QTest::newRow("unknown verb") << QByteArray("eject A") << int(Mci::Verb::Invalid) << ""
+    QTest::newRow("unknown verb") << "eject A" << int(Mci::Verb::Invalid) << ""
                                   << "" << false;
-    QTest::newRow("empty") << QByteArray() << int(Mci::Verb::Invalid) << ""
+    QTest::newRow("empty") << QString() << int(Mci::Verb::Invalid) << ""
                            << "" << false;
 }
 
 void TestMixer::parse() {
-    QFETCH(QByteArray, text);
+    QFETCH(QString, text);
     QFETCH(int, verb);
     QFETCH(QString, alias);
     QFETCH(QString, file);
@@ -150,6 +155,18 @@ void TestMixer::missingFileLeavesChannelPlaying() {
     QCOMPARE(at(150), 0.25f);
 }
 
+void TestMixer::fileInFolderBeyondCodePage932Plays() {
+    // Letters code page 932 has no byte for: the sound is opened, decoded and mixed.
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("zoë/한글")));
+    const QString step = m_dir.filePath(QStringLiteral("zoë/한글/step.wav"));
+    QVERIFY(writeWav(step, kRate / 5, kRate, [](int) { return qint16(8192); }));
+    m_api->PlaySoundFile(step, "S2", true, 0);
+    QCOMPARE(m_engine->openCount(), 1);
+    QVERIFY(m_out->captured().size() / 2 >= kRate / 5);
+    QCOMPARE(at(100), 0.25f);
+    QCOMPARE(at(kRate / 5 - 1), 0.25f);
+}
+
 void TestMixer::otherEndingClosesTheChannel() {
     QFile mp3(m_dir.filePath("x.mp3"));
     QVERIFY(mp3.open(QIODevice::WriteOnly));
@@ -187,7 +204,8 @@ void TestMixer::damagedFilesFailQuietly() {
     QVERIFY(badMidi.open(QIODevice::WriteOnly));
     badMidi.write("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\xff\xff\xff\xff");
     badMidi.close();
-    QCOMPARE(m_engine->send("open \"" + bad.fileName().toUtf8() + "\" type waveaudio alias A wait"),
+    QCOMPARE(m_engine->send(
+                 QStringLiteral("open \"%1\" type waveaudio alias A wait").arg(bad.fileName())),
              Mci::kErrCannotLoad);
     QVERIFY(m_engine->send("play A from 0 wait") != Mci::kOk);
     m_api->PlaySoundFile(bad.fileName(), "S1", true, 0);
@@ -199,7 +217,7 @@ void TestMixer::damagedFilesFailQuietly() {
 void TestMixer::noDeviceFailsAtOnce() {
     m_out->setAvailable(false);
     m_api->PlaySoundFile(m_low, "S1", true, 0);
-    QCOMPARE(m_engine->send("open \"" + m_low.toUtf8() + "\" type waveaudio alias A wait"),
+    QCOMPARE(m_engine->send(QStringLiteral("open \"%1\" type waveaudio alias A wait").arg(m_low)),
              Mci::kErrNoDevice);
     QVERIFY(!m_mixer->anyPlaying());
     QVERIFY(m_out->captured().isEmpty()); // nothing waited for a sound
@@ -335,7 +353,7 @@ void TestMixer::midiOpensWithoutRendering() {
     if (!resetPeak())
         QSKIP("the peak memory of the process cannot be reset here");
     const long before = peakKb();
-    QCOMPARE(m_engine->send("open \"" + path.toUtf8() + "\" type sequencer alias M wait"),
+    QCOMPARE(m_engine->send(QStringLiteral("open \"%1\" type sequencer alias M wait").arg(path)),
              Mci::kOk);
     QVERIFY2(peakKb() - before < 8 * 1024,
              qPrintable(QStringLiteral("%1 kB").arg(peakKb() - before)));

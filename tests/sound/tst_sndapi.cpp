@@ -9,11 +9,9 @@ namespace {
 // Records the command texts and the pauses instead of playing.
 struct RecordingDevice : MciDevice {
     QStringList sent;
-    QList<QByteArray> raw;
     QList<int> sleeps;
-    int send(const QByteArray &c) override {
-        raw << c;
-        sent << QString::fromLatin1(c); // the tests' names are ASCII but one
+    int send(const QString &c) override {
+        sent << c;
         return 0;
     }
     void sleep(int ms) override { sleeps << ms; }
@@ -28,7 +26,7 @@ private slots:
     void cleanup();
     void commands_data();
     void commands();
-    void japaneseFileNameTravelsAsCp932();
+    void fileNameTravelsAsItIs();
     void closeAllSoundsClosesFourChannelsInOrder();
     void syncWaitsTheDelayAfterPlaying();
     void modelNumberNamesTheChannels_data();
@@ -43,7 +41,8 @@ private:
 
 void TestSndApi::initTestCase() {
     QVERIFY(m_dir.isValid());
-    for (const char *name : {"a.wav", "b.WAV", "c.Wav", "d.mid", "e.mp3", "f.wav ", "音.wav"}) {
+    for (const char *name :
+         {"a.wav", "b.WAV", "c.Wav", "d.mid", "e.mp3", "f.wav ", "音.wav", "zoë한글.wav"}) {
         QFile f(path(QString::fromUtf8(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
@@ -99,13 +98,16 @@ void TestSndApi::commands() {
         QVERIFY(m_device.sleeps.isEmpty());
 }
 
-void TestSndApi::japaneseFileNameTravelsAsCp932() {
-    m_api.PlaySoundFile(path(QStringLiteral("音.wav")), QStringLiteral("S3"), false, 0);
-    QCOMPARE(m_device.raw.size(), 4);
-    const QByteArray raw = m_device.raw.at(1);
-    QVERIFY(raw.startsWith("open \""));
-    QVERIFY(raw.contains("\x89\xb9.wav\"")); // 音 in code page 932
-    QVERIFY(raw.endsWith(" type waveaudio alias MT-12S3 wait"));
+void TestSndApi::fileNameTravelsAsItIs() {
+    // Japanese and letters code page 932 has no byte for reach the device unchanged.
+    for (const QString &name : {QStringLiteral("音.wav"), QStringLiteral("zoë한글.wav")}) {
+        m_device.sent.clear();
+        const QString file = path(name);
+        m_api.PlaySoundFile(file, QStringLiteral("S3"), false, 0);
+        QCOMPARE(m_device.sent.size(), 4);
+        QCOMPARE(m_device.sent.at(1),
+                 QStringLiteral("open \"%1\" type waveaudio alias MT-12S3 wait").arg(file));
+    }
 }
 
 void TestSndApi::closeAllSoundsClosesFourChannelsInOrder() {

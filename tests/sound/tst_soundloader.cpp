@@ -6,10 +6,10 @@
 #include "WavFixture.h"
 
 #include "app/Simulator.h"
-#include "app/SoundLoader.h"
 #include "console/frmCtl.h"
 #include "reslib/Prompts.h"
 #include "sound/MciCommand.h"
+#include "sound/SoundLoader.h"
 #include "sound/SpeechEngine.h"
 
 #include <QFile>
@@ -103,7 +103,7 @@ void TestSoundLoader::missingOrBrokenModuleFailsQuietly() {
     QVERIFY(dir.isValid());
     const QString tone = dir.filePath(QStringLiteral("tone.wav"));
     QVERIFY(writeWav(tone, kRate / 10, kRate, [](int) { return qint16(8000); }));
-    const QByteArray open = "open \"" + QFile::encodeName(tone) + "\" alias MT-12S1";
+    const QString open = QStringLiteral("open \"%1\" alias MT-12S1").arg(tone);
 
     // No module at all: no voice, every sound fails as with no device.
     SoundLoader missing(dir.filePath(QStringLiteral("MT-12-sound.so")));

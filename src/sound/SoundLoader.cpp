@@ -1,4 +1,4 @@
-#include "app/SoundLoader.h"
+#include "sound/SoundLoader.h"
 
 #include "sound/SoundModule.h"
 
@@ -104,9 +104,9 @@ SoundModule *SoundLoader::module() {
     return m_module.get();
 }
 
-int SoundLoader::send(const QByteArray &cp932Command) {
+int SoundLoader::send(const QString &command) {
     if (!m_module) {
-        const Mci::Command c = Mci::parseCommand(cp932Command);
+        const Mci::Command c = Mci::parseCommand(command);
         if (c.verb == Mci::Verb::Invalid)
             return Mci::kErrUnknownCommand;
         // Nothing is open before the first sound.
@@ -114,7 +114,7 @@ int SoundLoader::send(const QByteArray &cp932Command) {
             return Mci::kErrInvalidDevice;
     }
     SoundModule *m = module();
-    return m ? m->device().send(cp932Command) : Mci::kErrNoDevice;
+    return m ? m->device().send(command) : Mci::kErrNoDevice;
 }
 
 void SoundLoader::sleep(int ms) {

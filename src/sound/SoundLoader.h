@@ -20,7 +20,7 @@ public:
     explicit SoundLoader(QString modulePath = {});
     ~SoundLoader() override;
 
-    int send(const QByteArray &cp932Command) override;
+    int send(const QString &command) override;
     void sleep(int ms) override;
 
     // The built-in voice, made on its first use; nullptr when the module is
