@@ -162,9 +162,16 @@ void TestGtfs::buildsLongestTrip() {
     const Run run = faredata({QStringLiteral("gtfs"), m_zip, QStringLiteral("R7"), out});
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.contains(QStringLiteral("8 stops of trip T7-0800")), qPrintable(run.out));
-    // Z1-Z5 and Z2-Z5 from the first four stops to 北ノ沢.
-    QCOMPARE(run.err, m_zip + QStringLiteral("/fare_rules.txt: warning: 4 pairs of stops have no "
-                                             "fare rule; their fares are 0\n"));
+    // The two rules for Z1-Z3 disagree; Z1-Z5 and Z2-Z5 from the first four
+    // stops to 北ノ沢 have none.
+    QCOMPARE(run.err,
+             m_zip +
+                 QStringLiteral("/fare_rules.txt:6: warning: fare rules for みなと駅前 → 緑が丘 "
+                                "(zones Z1 → Z3) give 260 (line 6) and 250 (line 7); 250 is "
+                                "taken (for 4 pairs of stops)\n") +
+                 m_zip +
+                 QStringLiteral("/fare_rules.txt: warning: 4 pairs of stops have no "
+                                "fare rule; their fares are 0\n"));
 
     const QList<FareRow> rows = readFareFile(out);
     const QStringList names{"みなと駅前", "本町一丁目", "市役所前", "中央病院",
