@@ -60,9 +60,14 @@ bool CsvReader::append(QByteArray &field, QByteArrayView part, int fieldLine,
 }
 
 bool CsvReader::next(QList<QByteArray> &fields, int &line) {
-    fields.clear();
+    // The fields' buffers are kept from record to record.
+    qsizetype n = 0;
+    const auto done = [&](bool result) {
+        fields.resize(result ? n : 0);
+        return result;
+    };
     if (failed())
-        return false;
+        return done(false);
     if (!m_started) {
         const bool any = available();
         m_started = true;
@@ -70,37 +75,44 @@ bool CsvReader::next(QList<QByteArray> &fields, int &line) {
             m_pos += 3;
     }
     if (!available())
-        return false;
+        return done(false);
     line = m_line;
     qsizetype recordBytes = 0;
     for (;;) {
-        QByteArray field;
+        if (n >= MaxFields)
+            return done(
+                fail(line, QStringLiteral("a record has more than %1 fields").arg(MaxFields)));
+        if (n == fields.size())
+            fields.emplace_back();
+        QByteArray &field = fields[n];
+        field.truncate(0);
         if (available() && m_b[m_pos] == '"') {
             const int opened = m_line;
             ++m_pos;
             for (;;) {
                 if (!available())
-                    return fail(opened, QStringLiteral("a quoted field is not closed"));
+                    return done(fail(opened, QStringLiteral("a quoted field is not closed")));
                 const qsizetype quote = m_b.indexOf('"', m_pos);
                 const qsizetype stop = quote < 0 ? m_b.size() : quote;
                 const QByteArrayView part = m_b.sliced(m_pos, stop - m_pos);
                 m_line += static_cast<int>(part.count('\n'));
                 if (!append(field, part, opened, recordBytes, line))
-                    return false;
+                    return done(false);
                 m_pos = stop;
                 if (quote < 0)
                     continue;
                 ++m_pos;
                 if (available() && m_b[m_pos] == '"') {
                     if (!append(field, "\"", opened, recordBytes, line))
-                        return false;
+                        return done(false);
                     ++m_pos;
                     continue;
                 }
                 break;
             }
             if (available() && !endsField(m_b[m_pos]))
-                return fail(m_line, QStringLiteral("text after the closing quote of a field"));
+                return done(
+                    fail(m_line, QStringLiteral("text after the closing quote of a field")));
         } else {
             while (available()) {
                 const qsizetype start = m_pos;
@@ -108,19 +120,17 @@ bool CsvReader::next(QList<QByteArray> &fields, int &line) {
                 while (m_pos < size && !endsField(m_b[m_pos]))
                     ++m_pos;
                 if (!append(field, m_b.sliced(start, m_pos - start), m_line, recordBytes, line))
-                    return false;
+                    return done(false);
                 if (m_pos < size)
                     break;
             }
         }
-        if (fields.size() >= MaxFields)
-            return fail(line, QStringLiteral("a record has more than %1 fields").arg(MaxFields));
-        fields.append(field);
+        ++n;
         if (available() && m_b[m_pos] == ',') {
             ++m_pos;
             if (++recordBytes > MaxRecordBytes)
-                return fail(line, QStringLiteral("a record is longer than %1 MiB")
-                                      .arg(MaxRecordBytes / (1024 * 1024)));
+                return done(fail(line, QStringLiteral("a record is longer than %1 MiB")
+                                           .arg(MaxRecordBytes / (1024 * 1024))));
             continue;
         }
         // The end of the record: CR LF, LF, a lone CR or the end of the text.
@@ -129,7 +139,7 @@ bool CsvReader::next(QList<QByteArray> &fields, int &line) {
         if (available() && m_b[m_pos] == '\n')
             ++m_pos;
         ++m_line;
-        return true;
+        return done(true);
     }
 }
 

@@ -176,7 +176,8 @@ void checkUtf8(const QString &name, int line, const QList<QByteArray> &fields) {
         const qsizetype bad = firstInvalidUtf8(f);
         if (bad >= 0)
             fail(name, line + lineOfOffset(f, bad) - 1, QStringLiteral("the text is not UTF-8"));
-        line += static_cast<int>(f.count('\n'));
+        if (f.size() > 1 && f.contains('\n'))
+            line += static_cast<int>(f.count('\n'));
     }
 }
 
