@@ -87,7 +87,9 @@ QString gtfsUsage() {
     return QStringLiteral("       faredata gtfs FEED\n"
                           "       faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] "
                           "[--announcements OUT_tp.csv]\n"
-                          "                      [--keep-names] [--zones]\n");
+                          "                      [--keep-names] [--zones]\n"
+                          "         (readers: a field at most 1 MiB, a record 4 MiB in 4096 "
+                          "fields, a feed file 512 MiB)\n");
 }
 
 int gtfsCommand(const QStringList &args) {
