@@ -237,7 +237,8 @@ void TestRender::lintFindings_data() {
         << QList<FareRow>{row(QStringLiteral("駅前\uE000"), 1), row("JR本町", 1, {170})}
         << QStringList{"1: the stop-name face has no glyph for 「\uE000」 in 「駅前\uE000」",
                        "2: 「JR本町」 holds single-byte characters 「JR」; the board draws two "
-                       "bytes a character, so what follows them is drawn wrong"};
+                       "bytes a character, so what follows them is drawn wrong (faredata build "
+                       "--full-width writes their full-width forms)"};
     QTest::newRow("long names")
         << QList<FareRow>{row(tenth, 1), row("緑ヶ丘小学校前", 1, {170}),
                           row("中央図書館", 1, {190})}

@@ -1,5 +1,6 @@
 // faredata gtfs FEED                       the routes of a feed
 // faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] [--announcements OUT_tp.csv]
+//                                      [--keep-names] [--zones]
 #include "Commands.h"
 #include "GtfsRoute.h"
 #include "OutputFile.h"
@@ -45,7 +46,7 @@ bool save(const QString &path, const QByteArray &bytes) {
 }
 
 int build(const QString &feedPath, const QString &routeId, const QString &outPath,
-          const QString &tripId, const QString &announcementsPath) {
+          const GtfsImportOptions &options, const QString &announcementsPath) {
     // Refused targets are named before the feed is read.
     for (const QString &path : {outPath, announcementsPath}) {
         const QString refused = path.isEmpty() ? QString() : OutputFile::refusal(path);
@@ -55,7 +56,7 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
         }
     }
     const std::unique_ptr<GtfsFeed> feed = GtfsFeed::open(feedPath);
-    const GtfsRouteTable table = buildGtfsRoute(*feed, routeId, tripId);
+    const GtfsRouteTable table = buildGtfsRoute(*feed, routeId, options);
     // Everything is worked out before either file is written.
     const QByteArray fareFile = DataIo::encodeFareFile(table.rows);
     const QByteArray list =
@@ -66,6 +67,12 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
         return 1;
     out() << outPath << ": " << table.rows.size() << " stops of trip " << table.tripId
           << " of route " << routeId << "\n";
+    if (table.namesMadeFullWidth > 0)
+        out() << outPath << ": " << table.namesMadeFullWidth
+              << " names written in full-width forms for the board's two-byte cells "
+                 "(--keep-names keeps them as the feed writes them)\n";
+    if (options.zones)
+        out() << outPath << ": " << table.ticketNumbers << " ticket numbers by fare zone\n";
     if (!announcementsPath.isEmpty()) {
         if (!save(announcementsPath, list))
             return 1;
@@ -79,17 +86,27 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
 QString gtfsUsage() {
     return QStringLiteral("       faredata gtfs FEED\n"
                           "       faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] "
-                          "[--announcements OUT_tp.csv]\n");
+                          "[--announcements OUT_tp.csv]\n"
+                          "                      [--keep-names] [--zones]\n"
+                          "         (readers: a field at most 1 MiB, a record 4 MiB in 4096 "
+                          "fields, a feed file 512 MiB)\n");
 }
 
 int gtfsCommand(const QStringList &args) {
     QStringList positional;
-    QString tripId, announcements;
+    GtfsImportOptions options;
+    QString &tripId = options.tripId;
+    QString announcements;
+    bool anyOption = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if ((a == QLatin1String("--trip") || a == QLatin1String("--announcements")) &&
             i + 1 < args.size()) {
             (a == QLatin1String("--trip") ? tripId : announcements) = args[++i];
+            anyOption = true;
+        } else if (a == QLatin1String("--keep-names") || a == QLatin1String("--zones")) {
+            (a == QLatin1String("--zones") ? options.zones : options.keepNames) = true;
+            anyOption = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             err() << "faredata gtfs: unknown or incomplete option " << a << "\n";
             err() << "usage:" << gtfsUsage().mid(6);
@@ -98,7 +115,7 @@ int gtfsCommand(const QStringList &args) {
             positional << a;
         }
     }
-    const bool listing = positional.size() == 1 && tripId.isEmpty() && announcements.isEmpty();
+    const bool listing = positional.size() == 1 && !anyOption;
     if (!listing && positional.size() != 3) {
         err() << "usage:" << gtfsUsage().mid(6);
         return 2;
@@ -106,8 +123,8 @@ int gtfsCommand(const QStringList &args) {
     const QString &feed = positional[0];
     int rc = 1;
     try {
-        rc =
-            listing ? list(feed) : build(feed, positional[1], positional[2], tripId, announcements);
+        rc = listing ? list(feed)
+                     : build(feed, positional[1], positional[2], options, announcements);
     } catch (const GtfsError &e) {
         err() << where(feed, e) << ": " << e.text << "\n";
         rc = 1;

@@ -1,5 +1,6 @@
 // faredata: prepare fare data files.
-//   faredata build IN.csv OUT.hy3   CSV (UTF-8 or Shift-JIS) to a fare data file
+//   faredata build IN.csv OUT.hy3 [--full-width]
+//                                   CSV (UTF-8 or Shift-JIS) to a fare data file
 //   faredata dump IN.hy3            the same CSV on standard output, UTF-8
 //   faredata check IN.hy3|IN.csv    what a reset would make of the file
 //   faredata gtfs, render, lint     see Commands.h
@@ -7,9 +8,11 @@
 #include "Commands.h"
 #include "FareCheck.h"
 #include "FareCsv.h"
+#include "FullWidth.h"
 #include "OutputFile.h"
 
 #include "base/AppError.h"
+#include "base/ByteString.h"
 #include "base/RegularFile.h"
 #include "route/DataIo.h"
 
@@ -21,6 +24,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -35,7 +39,7 @@ QTextStream &err() {
 }
 
 int usage(QTextStream &to = err(), int rc = 2) {
-    to << "usage: faredata build IN.csv OUT.hy3\n"
+    to << "usage: faredata build IN.csv OUT.hy3 [--full-width]\n"
           "       faredata dump IN.hy3\n"
           "       faredata check IN.hy3|IN.csv\n"
        << gtfsUsage() << renderUsage() << lintUsage();
@@ -60,11 +64,25 @@ bool readAll(const QString &path, QByteArray *bytes) {
     return true;
 }
 
-int build(const QString &in, const QString &outPath) {
+int build(const QString &in, const QString &outPath, bool fullWidth) {
     QByteArray bytes;
     if (!readAll(in, &bytes))
         return 1;
-    const FareCsv::ParseResult parsed = FareCsv::parse(bytes);
+    FareCsv::ParseResult parsed = FareCsv::parse(bytes);
+    bytes.clear();
+    int converted = 0;
+    for (FareRow &row : parsed.rows) {
+        const QString wide = fullWidth ? toFullWidth(row.StopName) : row.StopName;
+        if (wide == row.StopName)
+            continue;
+        ++converted;
+        if (LenB_ASCII(wide) > std::numeric_limits<quint16>::max())
+            parsed.problems << FareCsv::Problem{0, QStringLiteral("the full-width form of stop "
+                                                                  "name \"%1\" is longer than "
+                                                                  "65535 bytes")
+                                                       .arg(row.StopName.left(32))};
+        row.StopName = wide;
+    }
     if (!parsed.problems.isEmpty()) {
         for (const FareCsv::Problem &p : parsed.problems) {
             err() << in;
@@ -98,6 +116,8 @@ int build(const QString &in, const QString &outPath) {
     if (parsed.rows.size() > FareTable::Capacity)
         err() << outPath << ": warning: " << parsed.rows.size() << " rows; a reset reads only "
               << FareTable::Capacity << "\n";
+    if (converted > 0)
+        out() << outPath << ": " << converted << " names written in full-width forms\n";
     return 0;
 }
 
@@ -176,8 +196,14 @@ int main(int argc, char *argv[]) {
     else if (draws)
         rc = command == "render" ? renderCommand(args.mid(1)) : lintCommand(args.mid(1));
     else if (args.size() == 3 && args[0] == QLatin1String("build"))
-        rc = build(args[1], args[2]);
-    else if (args.size() == 2 && args[0] == QLatin1String("dump"))
+        rc = build(args[1], args[2], false);
+    else if (args.size() == 4 && args[0] == QLatin1String("build") &&
+             args.mid(1).filter(QStringLiteral("--")).size() == 1 &&
+             args.contains(QLatin1String("--full-width"))) {
+        QStringList files = args.mid(1);
+        files.removeOne(QLatin1String("--full-width"));
+        rc = build(files[0], files[1], true);
+    } else if (args.size() == 2 && args[0] == QLatin1String("dump"))
         rc = dump(args[1]);
     else if (args.size() == 2 && args[0] == QLatin1String("check"))
         rc = args[1].endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? checkCsv(args[1])
