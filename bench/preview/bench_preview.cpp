@@ -53,9 +53,11 @@ struct Bench {
     }
 };
 
+// Made once and kept to the end: the windows must not outlive QApplication's
+// destructor, which runs before that of a static.
 Bench &bench() {
-    static Bench b;
-    return b;
+    static Bench *b = new Bench;
+    return *b;
 }
 
 void BM_DispData(benchmark::State &state) {

@@ -220,11 +220,8 @@ void TestConsolePreview::versionBox() {
     const QStringList lines = dialogs.messages.first().split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // five lines, each ended by CR LF
     QCOMPARE(lines[0], QStringLiteral("機種：MT-12"));
-    // The project's version as the build names it, in three parts.
-    QStringList version = QStringLiteral(MT_PROJECT_VERSION).split('.');
-    while (version.size() < 3)
-        version << QStringLiteral("0");
-    QCOMPARE(lines[1], QStringLiteral("バージョン：") + version.join('.'));
+    // The project's version as the build names it, the same as --version's.
+    QCOMPARE(lines[1], QStringLiteral("バージョン：" MT_PROJECT_VERSION));
     QCOMPARE(lines[2], QString());
     QVERIFY(!lines[3].isEmpty() && !lines[4].isEmpty());
     QCOMPARE(lines[5], QString());
