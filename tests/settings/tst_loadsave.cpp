@@ -44,7 +44,8 @@ public:
     QStringList shown;
     bool askYesNo(QWidget *, const QString &, const QString &) override { return true; }
     void inform(QWidget *, const QString &title, const QString &text, Icon icon) override {
-        shown << title + QLatin1Char('|') + text + (icon == Icon::None ? "" : "|icon");
+        shown << title + QLatin1Char('|') + text +
+                     (icon == Icon::None ? QStringLiteral("") : QStringLiteral("|icon"));
     }
 };
 
