@@ -192,17 +192,15 @@ SettingsFile load(const QString &path) {
     if (path.isEmpty())
         throw AppError(ErrNo::BadFileNameOrNumber);
     QFile file;
-    switch (const int refused = RegularFile::open(file, path)) {
+    bool denied = false;
+    switch (const int refused = RegularFile::open(file, path, &denied)) {
     case 0:
         break;
     case ErrNo::FileNotFound:
     case ErrNo::PathNotFound:
         throw AppError(ErrNo::FileNotFound);
     default:
-        // Only the message depends on this second look; nothing was read.
-        throw AppError(refused == ErrNo::PathFileAccess && QFileInfo(path).isFile()
-                           ? ErrNo::PermissionDenied
-                           : refused);
+        throw AppError(denied ? ErrNo::PermissionDenied : refused);
     }
     return SettingsCodec::read(file);
 }
