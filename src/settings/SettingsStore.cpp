@@ -141,10 +141,10 @@ bool isInstalled(const QString &programFolder, const QString &installFolder) {
 }
 
 QString folder(const Location &location) {
+    if (isInstalled(location.programFolder, location.installFolder))
+        return location.fallbackFolder; // none: nowhere at all
     if (location.fallbackFolder.isEmpty())
         return location.programFolder;
-    if (isInstalled(location.programFolder, location.installFolder))
-        return location.fallbackFolder;
     const QFileInfo program(location.programFolder);
     return program.isDir() && program.isWritable() ? location.programFolder
                                                    : location.fallbackFolder;
@@ -152,6 +152,8 @@ QString folder(const Location &location) {
 
 QString loadPath(const Location &location) {
     const QString at = folder(location);
+    if (at.isEmpty())
+        return {};
     const QString path = fileName(at, location.baseName);
     if (at == location.programFolder || nameTaken(path) ||
         isInstalled(location.programFolder, location.installFolder))
@@ -162,6 +164,8 @@ QString loadPath(const Location &location) {
 
 QString savePath(const Location &location) {
     const QString at = folder(location);
+    if (at.isEmpty())
+        return {};
     if (at != location.programFolder)
         QDir().mkpath(at);
     return fileName(at, location.baseName);
@@ -206,6 +210,8 @@ SettingsFile load(const QString &path) {
 }
 
 void save(const QString &path, const SettingsFile &settings, const DeviceWrapper &wrap) {
+    if (path.isEmpty())
+        throw AppError(ErrNo::BadFileNameOrNumber);
     const QString target = writeTarget(path);
     removeLeftovers(target);
     QSaveFile file(target);

@@ -40,7 +40,8 @@ struct Location {
 // The folder where the program's own files live, read from and written to:
 // the program's folder when the program is not an installed one and that
 // folder can be written (or there is no fallback folder), else the fallback
-// folder. Nothing is made or changed.
+// folder; empty for an installed program without one (nothing is read or
+// written then). Nothing is made or changed.
 QString folder(const Location &location);
 
 // The file a load reads: the one in folder(). When that is the fallback
@@ -49,7 +50,8 @@ QString folder(const Location &location);
 // ignored.
 QString loadPath(const Location &location);
 
-// The file a save writes: the one in folder(), made when missing.
+// The file a save writes: the one in folder(), made when missing (empty
+// when folder() is).
 QString savePath(const Location &location);
 
 // Removes what an interrupted save of `path` left beside it: regular files
@@ -66,7 +68,7 @@ SettingsFile load(const QString &path);
 // Lets a test put a device between the codec and the file being written.
 using DeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice &file)>;
 
-// Writes the file: into a temporary file beside it, every byte written and
+// Writes the file (52 for an empty name): into a temporary file beside it, every byte written and
 // synced before it replaces the previous file, so a failed save leaves that
 // whole and leaves no temporary file. A link to a regular file is written
 // through (its target replaced, the link kept). Raises 75 when the name is

@@ -321,6 +321,12 @@ void TestSettingsFile::installedProgramNeverWritesBesideItself() {
     QCOMPARE(SettingsStore::folder(system), config);
     QCOMPARE(SettingsStore::savePath(system), config + QStringLiteral("/X.in4"));
     QCOMPARE(SettingsStore::loadPath(system), config + QStringLiteral("/X.in4"));
+    // Without a configuration folder, nowhere at all.
+    const SettingsStore::Location nowhere{QStringLiteral("/usr/bin"), QStringLiteral("X"),
+                                          QString()};
+    QCOMPARE(SettingsStore::savePath(nowhere), QString());
+    QCOMPARE(errorOf([&] { SettingsStore::save(QString(), defaultsRecord()); }),
+             ErrNo::BadFileNameOrNumber);
 
     // A stale file beside an installed program is never read, even when the
     // user has none yet.
