@@ -4,7 +4,7 @@
 #include "app/Simulator.h"
 #include "console/ConsolePreview.h"
 #include "console/frmCtl.h"
-#include "reslib/PluginHost.h"
+#include "preview/TicketPluginHost.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 #include "route/RoutePorts.h"
@@ -53,9 +53,11 @@ struct Bench {
     }
 };
 
+// Made once and kept to the end: the windows must not outlive QApplication's
+// destructor, which runs before that of a static.
 Bench &bench() {
-    static Bench b;
-    return b;
+    static Bench *b = new Bench;
+    return *b;
 }
 
 void BM_DispData(benchmark::State &state) {
@@ -74,12 +76,19 @@ BENCHMARK(BM_DispData)->Arg(0)->Arg(1);
 void BM_DrawTicket(benchmark::State &state) {
     QImage image(220, 93, QImage::Format_RGB32);
     qint16 ticket = 1;
-    PluginHost host;
+    TicketPluginHost host;
+    TicketFields fields{QStringLiteral("市民病院"),
+                        QStringLiteral("03-05-2008"),
+                        QStringLiteral("12:34:56"),
+                        123,
+                        0,
+                        0,
+                        -1};
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);
-        host.Zk4_DrawSeiriken(BarcodePlugin, &p, "\x8e\x73\x96\xaf\x95\x61\x89\x40", "03-05-2008",
-                              "12:34:56", 123, ticket, ticket, -1);
+        fields.ticket = fields.order = ticket;
+        host.Zk4_DrawSeiriken(BarcodePlugin, p, fields);
         ticket = static_cast<qint16>(ticket % 999 + 1);
     }
 }

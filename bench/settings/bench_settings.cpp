@@ -53,15 +53,12 @@ struct Started {
         sim = std::make_unique<Simulator>(s);
         sim->start();
         IniIoServices services;
-        services.panel = sim->panel();
-        services.console = sim->console();
-        services.backlight = sim->backlight();
-        services.options = &sim->options();
-        services.customColours = &sim->optionsDialog()->customColours();
         services.prompts = &prompts;
         services.location = {dir.path(), QStringLiteral("MT-12"), QString()};
         services.screens = [] { return QList<QRect>{QRect(0, 0, 1024, 768)}; };
-        io = std::make_unique<mdlIniIoEx>(std::move(services));
+        io = std::make_unique<mdlIniIoEx>(*sim->panel(), *sim->console(), *sim->backlight(),
+                                          sim->options(), sim->optionsDialog()->customColours(),
+                                          std::move(services));
     }
 };
 

@@ -3,12 +3,13 @@
 #include "base/Board.h"
 
 #include "app/BoardLanguages.h"
-#include "app/SoundLoader.h"
+#include "app/ConsoleWiring.h"
 #include "base/Clock.h"
 #include "base/GivenOr.h"
 #include "base/ModelNumber.h"
 #include "console/BacklightGroup.h"
 #include "console/ConsolePreview.h"
+#include "console/PreviewServices.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -23,6 +24,7 @@
 #include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
+#include "sound/SoundLoader.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 
@@ -60,17 +62,12 @@ Prompts &Simulator::prompts() const {
 void Simulator::InitPanelDefaults() {
     // The first touches create the options dialog, hidden, and the console,
     // whose load runs at once.
-    if (!m_optionsDialog) {
-        OptionServices services;
-        services.pickers = m_services.pickers;
+    if (!m_optionsDialog)
         m_optionsDialog =
-            std::make_unique<frmOption>(m_options, m_services.clock->today(), services);
-    }
+            std::make_unique<frmOption>(m_options, m_services.clock->today(), m_services.pickers);
     if (!m_console) {
-        PreviewServices preview;
-        preview.infoDialogs = m_services.infoDialogs;
-        preview.plugins = &m_plugins;
-        m_console = std::make_unique<frmCtl>(tapeServices(), preview);
+        m_console = std::make_unique<frmCtl>(sound(), m_options, speechEngineFactory(),
+                                             previewServices(), m_services.prompts);
         m_console->setCloseRequestHandler([this] { return shutdown(); });
         m_console->load(m_panel.get(), m_services.modelNumber);
         m_panel->setControlPanel(m_console.get());
@@ -86,11 +83,6 @@ void Simulator::InitPanelDefaults() {
 
 void Simulator::LoadSettings() {
     IniIoServices io;
-    io.panel = m_panel.get();
-    io.console = m_console.get();
-    io.backlight = m_backlight;
-    io.options = &m_options;
-    io.customColours = &m_optionsDialog->customColours();
     io.prompts = m_services.prompts;
     io.location = {m_services.programFolder, m_services.modelNumber,
                    m_services.settingsFallbackFolder};
@@ -103,7 +95,8 @@ void Simulator::LoadSettings() {
             m_pluginPage->SetPlgin(path);
     };
     io.setProp = [this] { m_optionsDialog->SetProp(); };
-    m_settings = std::make_unique<mdlIniIoEx>(std::move(io));
+    m_settings = std::make_unique<mdlIniIoEx>(*m_panel, *m_console, *m_backlight, m_options,
+                                              m_optionsDialog->customColours(), std::move(io));
     const QPoint placed = m_console->pos();
     m_settings->LoadSettings();
     m_languages->load();
@@ -111,26 +104,20 @@ void Simulator::LoadSettings() {
         m_restoredConsolePlace = m_console->pos();
 }
 
-TapeServices Simulator::tapeServices() {
-    TapeServices tape;
-    tape.sound = m_services.sound ? m_services.sound : m_sndApi.get();
-    tape.settings = [this] { return m_options.PreBroadcastSound; };
-    tape.engineFactory = m_services.speechEngine;
-    if (!tape.engineFactory && m_soundSystem)
-        tape.engineFactory = [this] { return m_soundSystem->makeSpeechEngine(); };
-    // The tape's 「送り」/「戻し」 rows step the display the same way.
-    tape.stepFareDisplay = [this](StepDirection d) {
-        if (m_routeOp)
-            m_routeOp->step(d);
-    };
-    tape.englishFollowing = [this](int rowStep) {
-        if (!m_languages || !m_routeOp || !m_languages->settings().englishAnnouncement ||
-            m_route.RowCount < 1)
-            return QString();
-        const int row = std::clamp(m_route.CurrentRow + rowStep, 1, int(m_route.RowCount));
-        return englishAnnouncement(m_routeOp->stopNames(), row, m_route.RowCount);
-    };
-    return tape;
+SoundPort &Simulator::sound() const {
+    return givenOr(m_services.sound, *m_sndApi);
+}
+
+SpeechEngineFactory Simulator::speechEngineFactory() {
+    if (m_services.speechEngine)
+        return m_services.speechEngine;
+    if (m_soundSystem)
+        return [this] { return m_soundSystem->makeSpeechEngine(); };
+    return {};
+}
+
+PreviewServices Simulator::previewServices() {
+    return {m_services.infoDialogs, &m_plugins, &prompts(), m_services.pickers};
 }
 
 void Simulator::connectRoute() {
@@ -157,51 +144,34 @@ void Simulator::connectRoute() {
     m_board = std::move(board);
     m_wait = std::make_unique<EventLoopWait>();
 
-    // The tape group with its tape; the speech engine is made at the
-    // console's load (InitSpeech).
-    m_tape = m_console->tapeGroup();
-    KTape &tape = m_tape->tape();
-    SoundPort *sound = m_services.sound ? m_services.sound : m_sndApi.get();
-
-    RoutePorts ports;
-    ports.board = m_board.get();
-    ports.sound = sound;
-    ports.announcements = m_services.announcements ? m_services.announcements : &tape;
-    ports.wait = m_services.lampTestWait ? m_services.lampTestWait : m_wait.get();
-    ports.console = m_console.get();
-    ports.clock = m_services.clock;
-    connectPreview(ports);
-    ports.otherNames = [this](const QList<StopName> &names) { m_languages->otherNames(names); };
-    m_routeOp = std::make_unique<RouteOperation>(m_options, m_table, m_route, ports);
-
-    ConsoleServices console;
-    console.options = &m_options;
-    console.route = m_routeOp.get();
-    console.sound = sound;
-    console.speechAvailable = [this] { return m_tape->tape().SpeechAvailable(); };
-    console.enableTape = [this](bool on) { m_tape->tape().setGroupEnabled(on); };
-    console.panelWindow = m_panel.get();
-    console.optionsDialog = m_optionsDialog.get();
-    console.prompts = m_services.prompts;
-    m_console->setServices(console);
-    tape.InitSpeech();
+    // The console's tape loads each reset's announcement list.
+    m_routeOp = std::make_unique<RouteOperation>(
+        m_options, m_table, m_route, *m_board, *m_console, sound(),
+        givenOr(m_services.announcements, m_console->announcements()),
+        givenOr(m_services.lampTestWait, *m_wait), m_services.clock, connectPreview());
+    connectConsole(*m_console, *m_routeOp, *m_panel, *m_optionsDialog);
+    m_routeOp->setOtherNames(
+        [this](const QList<StopName> &names) { m_languages->otherNames(names); });
+    // The English sentence after an announcement, for the row its step takes
+    // the board to.
+    m_console->tapeGroup()->tape().setEnglishFollowing([this](int rowStep) {
+        if (!m_languages || !m_routeOp || !m_languages->settings().englishAnnouncement ||
+            m_route.RowCount < 1)
+            return QString();
+        const int row = std::clamp(m_route.CurrentRow + rowStep, 1, int(m_route.RowCount));
+        return englishAnnouncement(m_routeOp->stopNames(), row, m_route.RowCount);
+    });
 }
 
-void Simulator::connectPreview(RoutePorts &ports) {
+std::function<void(int)> Simulator::connectPreview() {
     ConsolePreview *preview = m_console->preview();
-    PluginPageServices page;
-    page.console = preview;
-    page.prompts = &prompts();
-    page.pickers = m_services.pickers;
-    page.infoDialogs = m_services.infoDialogs;
-    page.plugins = &m_plugins;
-    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, page);
+    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, preview, previewServices());
     preview->setStripSettings([this](qint16 speed, qint32 startWait) {
         m_panel->ChimeiCtl()->setSpeed(speed);
         m_panel->ChimeiCtl()->setScrollStartWait(startWait);
     });
     // The ticket of the row being shown, inside the display update.
-    ports.preview = [this, preview](int nIndex) {
+    return [this, preview](int nIndex) {
         const QDateTime now = m_services.clock->now();
         const TicketFields fields =
             mdlSeiriken::fields(m_table.row(nIndex), nIndex, m_route.RouteNumber, m_options,
@@ -270,7 +240,7 @@ bool Simulator::shutdown() {
         m_languages->nameShown(QString());
     m_panel->DeleteRgn();
     m_sndApi->CloseAllSounds();
-    m_tape->tape().ReleaseSpeech();
+    m_console->releaseSpeech();
     if (m_settings)
         m_settings->SaveSettings();
     if (m_languages)
@@ -301,4 +271,8 @@ SimulatorServices realServices() {
     };
     s.endProgram = [] { QCoreApplication::exit(0); };
     return s;
+}
+
+TapeGroup *Simulator::tapeGroup() const {
+    return m_console ? m_console->tapeGroup() : nullptr;
 }

@@ -3,7 +3,7 @@
 // and the start-up and shutdown sequences.
 
 #include "model/Options.h"
-#include "reslib/PluginHost.h"
+#include "preview/TicketPluginHost.h"
 #include "route/RouteState.h"
 #include "sound/mdlK_Tape.h"
 
@@ -18,6 +18,7 @@
 
 class BacklightGroup;
 class BoardLanguages;
+struct PreviewServices;
 class Form1;
 class frmCtl;
 class frmOption;
@@ -28,7 +29,6 @@ class DigitDialogService;
 class InfoDialogService;
 class BoardView;
 class RouteOperation;
-struct RoutePorts;
 class SoundPort;
 class AnnouncementPort;
 class LampTestWait;
@@ -90,7 +90,7 @@ public:
     RouteState &route() { return m_route; }
     bool ended() const { return m_ended; }
     RouteOperation *routeOperation() const { return m_routeOp.get(); }
-    TapeGroup *tapeGroup() const { return m_tape; }
+    TapeGroup *tapeGroup() const;
 
     static QString exitQuestion() { return QStringLiteral("ミルトアを終了しますか？"); }
     static QString exitTitle() { return QStringLiteral("ミルトアの終了確認"); }
@@ -103,12 +103,15 @@ private:
     void InitPanelDefaults();
     void LoadSettings();
     void connectRoute();
-    void connectPreview(RoutePorts &ports);
-    TapeServices tapeServices();
+    // The ticket preview of a row, for the route operation.
+    std::function<void(int nIndex)> connectPreview();
+    SoundPort &sound() const;
+    SpeechEngineFactory speechEngineFactory();
+    PreviewServices previewServices();
     Prompts &prompts() const;
 
     SimulatorServices m_services;
-    PluginHost m_plugins; // the ticket plug-in, shared by the console and the options page
+    TicketPluginHost m_plugins; // the ticket plug-in, shared by the console and the options page
     Options m_options;
     FareTable m_table;
     RouteState m_route;
@@ -119,7 +122,6 @@ private:
     std::unique_ptr<frmOption> m_optionsDialog;
     PluginPage *m_pluginPage = nullptr; // a child of the options dialog
     std::unique_ptr<frmCtl> m_console;
-    TapeGroup *m_tape = nullptr; // a child of the console
     std::unique_ptr<BoardView> m_board;
     std::unique_ptr<BoardLanguages> m_languages; // the strip in other languages
     std::unique_ptr<LampTestWait> m_wait;

@@ -42,9 +42,9 @@ Engine::Device *Engine::find(const QString &alias) {
     return it == m_devices.end() ? nullptr : &*it;
 }
 
-int Engine::send(const QByteArray &cp932Command) {
+int Engine::send(const QString &command) {
     try {
-        const Command c = parseCommand(cp932Command);
+        const Command c = parseCommand(command);
         switch (c.verb) {
         case Verb::Invalid:
             return kErrUnknownCommand;

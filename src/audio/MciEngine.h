@@ -20,7 +20,7 @@ public:
     Engine(Audio::Mixer &mixer, Audio::AudioOutput &output);
     ~Engine() override;
 
-    int send(const QByteArray &cp932Command) override;
+    int send(const QString &command) override;
     // The output's time: a pause after a synchronous sound, or a yield.
     void sleep(int ms) override;
     // Number of aliases open, for tests.

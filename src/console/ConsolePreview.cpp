@@ -1,11 +1,9 @@
 #include "console/ConsolePreview.h"
 
-#include "base/ByteString.h"
 #include "base/GivenOr.h"
 #include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
 #include "reslib/Dlg110.h"
-#include "reslib/PluginHost.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -229,7 +227,7 @@ QString ConsolePreview::versionText() const {
 void ConsolePreview::showVersion() {
     if (m_panel)
         m_panel->setEnabled(false);
-    Call_dlg110(m_console, 1, Cp932::encode(versionText()), m_services.infoDialogs);
+    Call_dlg110(m_console, 1, versionText(), m_services.infoDialogs);
     if (m_panel)
         m_panel->setEnabled(true);
 }
@@ -244,15 +242,18 @@ int ConsolePreview::companyIndex() const {
     return m_companies->currentIndex();
 }
 
+void ConsolePreview::addCompanies(const QStringList &names) {
+    const int chosen = m_companies->currentIndex();
+    m_companies->addItems(names);
+    m_companies->setCurrentIndex(chosen);
+}
+
 void ConsolePreview::drawTicket(bool previewOn, const QString &pluginPath,
                                 const TicketFields &fields) {
     m_picture->clear();
     if (previewOn) {
         QPainter painter(&m_picture->picture());
-        givenOr(m_services.plugins, m_ownPlugins)
-            .Zk4_DrawSeiriken(pluginPath, &painter, Cp932::encode(fields.stopName),
-                              Cp932::encode(fields.date), Cp932::encode(fields.time), fields.route,
-                              fields.ticket, fields.order, fields.company);
+        givenOr(m_services.plugins, m_ownPlugins).Zk4_DrawSeiriken(pluginPath, painter, fields);
     }
     // Shown at once: the display update goes on without serving events.
     m_picture->repaint();

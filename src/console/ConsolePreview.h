@@ -7,7 +7,7 @@
 
 #include "console/PreviewServices.h"
 #include "preview/TicketPlugin.h"
-#include "reslib/PluginHost.h"
+#include "preview/TicketPluginHost.h"
 
 #include <QImage>
 #include <QObject>
@@ -92,6 +92,8 @@ public:
     void drawTicket(bool previewOn, const QString &pluginPath, const TicketFields &fields);
     // Combo1's selected position, -1 when none.
     int companyIndex() const;
+    // Names added to Combo1; a list with no choice keeps none.
+    void addCompanies(const QStringList &names);
 
     // What the settings file keeps and restores.
     bool previewOpen() const;
@@ -102,7 +104,7 @@ private:
     void buildBars(QFrame *frame6);
     QWidget *m_console;
     PreviewServices m_services;
-    PluginHost m_ownPlugins; // when none is given
+    TicketPluginHost m_ownPlugins; // when none is given
     QWidget *m_panel = nullptr;
     QString m_modelNumber;
     QPushButton *m_toggle = nullptr;

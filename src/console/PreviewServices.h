@@ -1,10 +1,16 @@
 #pragma once
-// What the console's preview area reaches beyond the console.
+// What the ticket preview reaches beyond itself: the console's preview area
+// and the options page 「整理券プレビュー」 are handed the same services. Each
+// member is optional: the real one (or one of its own) when null.
 
 class InfoDialogService;
-class PluginHost;
+class Pickers;
+class Prompts;
+class TicketPluginHost;
 
 struct PreviewServices {
-    InfoDialogService *infoDialogs = nullptr; // the version box (the real one when null)
-    PluginHost *plugins = nullptr;            // the plug-in host (one of its own when null)
+    InfoDialogService *infoDialogs = nullptr; // the version box and the calendar
+    TicketPluginHost *plugins = nullptr;      // the plug-in host (one of its own when null)
+    Prompts *prompts = nullptr;               // the message boxes
+    Pickers *pickers = nullptr;               // the file picker
 };

@@ -21,8 +21,10 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 }
 } // namespace
 
-TapeGroup::TapeGroup(TapeServices services, QWidget *parent)
-    : QGroupBox(parent), m_tape(std::move(services)) {
+TapeGroup::TapeGroup(SoundPort &sound, const PreBroadcastSoundOptions &settings,
+                     SpeechEngineFactory makeEngine, std::function<QString()> osName,
+                     QWidget *parent)
+    : QGroupBox(parent), m_tape(sound, settings, std::move(makeEngine), std::move(osName)) {
     setObjectName(QStringLiteral("grpK_Tape"));
     setFixedSize(86, 85);
     setAutoFillBackground(true);

@@ -1,7 +1,8 @@
 #pragma once
 // The tape group of the control panel: "戻し", "送り", "■" and "調整" over
 // the announcement tape. It owns the tape (mdlK_Tape) and mirrors its state;
-// the tape is handed its services when the group is made.
+// the tape is handed its sound, settings and speech engine when the group is
+// made.
 
 #include "sound/mdlK_Tape.h"
 
@@ -18,7 +19,9 @@ public:
     using SettingsDialogRunner =
         std::function<void(QWidget *owner, SpeechEngine *engine, const QString &title)>;
 
-    explicit TapeGroup(TapeServices services, QWidget *parent = nullptr);
+    TapeGroup(SoundPort &sound, const PreBroadcastSoundOptions &settings,
+              SpeechEngineFactory makeEngine, std::function<QString()> osName = {},
+              QWidget *parent = nullptr);
 
     KTape &tape() { return m_tape; }
     // The window that owns the settings dialog; the group's window when unset.

@@ -9,11 +9,9 @@
 #include "console/TapeGroup.h"
 #include "model/Options.h"
 #include "reslib/Prompts.h"
-#include "route/RouteOperation.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,9 +19,11 @@
 
 using namespace ConsoleLook;
 
-frmCtl::frmCtl(TapeServices tape, const PreviewServices &preview, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+frmCtl::frmCtl(SoundPort &sound, const Options &options, SpeechEngineFactory makeEngine,
+               const PreviewServices &preview, Prompts *prompts, QWidget *parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_sound(sound), m_options(options), m_prompts(prompts) {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -43,7 +43,7 @@ frmCtl::frmCtl(TapeServices tape, const PreviewServices &preview, QWidget *paren
     m_frames[1]->raise();
 
     buildStepping();
-    buildGroups(std::move(tape), preview);
+    buildGroups(std::move(makeEngine), preview);
 }
 
 void frmCtl::buildStepping() {
@@ -67,7 +67,7 @@ void frmCtl::buildStepping() {
     }
 }
 
-void frmCtl::buildGroups(TapeServices tape, const PreviewServices &preview) {
+void frmCtl::buildGroups(SpeechEngineFactory makeEngine, const PreviewServices &preview) {
     // Frame6: the scroll bars and the late-night box.
     m_frame6 = new QFrame(this);
     m_frame6->setObjectName(QStringLiteral("Frame6"));
@@ -105,8 +105,10 @@ void frmCtl::buildGroups(TapeServices tape, const PreviewServices &preview) {
     // The backlight group, OFF at start, and the tape group.
     m_backlight = new BacklightGroup(this);
     m_backlight->move(ConsoleLayout::BacklightPlace);
-    m_tapeGroup = new TapeGroup(std::move(tape), this);
+    m_tapeGroup =
+        new TapeGroup(m_sound, m_options.PreBroadcastSound, std::move(makeEngine), {}, this);
     m_tapeGroup->move(ConsoleLayout::TapePlace);
+    connect(&m_tapeGroup->tape(), &KTape::stepRequested, this, &frmCtl::stepRequested);
 }
 
 QRegion frmCtl::keyShape() {
@@ -132,6 +134,15 @@ void frmCtl::load(QWidget *panelWindow, const QString &modelNumber) {
         m_keyRegions[static_cast<size_t>(i)] = keyShape();
         m_keys[static_cast<size_t>(i)]->setMask(m_keyRegions[static_cast<size_t>(i)]);
     }
+    m_tapeGroup->tape().InitSpeech();
+}
+
+void frmCtl::releaseSpeech() {
+    m_tapeGroup->tape().ReleaseSpeech();
+}
+
+AnnouncementPort &frmCtl::announcements() {
+    return m_tapeGroup->tape();
 }
 
 void frmCtl::closeEvent(QCloseEvent *event) {
@@ -192,32 +203,19 @@ void frmCtl::resetFrom(int frame) {
             if (QListWidgetItem *item = list->currentItem(); item && item->isSelected())
                 sectionText += item->text();
     }
-    if (m_services.route)
-        m_services.route->reset(routeText, sectionText);
+    emit resetRequested(routeText, sectionText);
 }
 
 void frmCtl::stepButton(int direction) {
-    if (m_services.route)
-        m_services.route->step(static_cast<StepDirection>(direction));
+    emit stepRequested(static_cast<StepDirection>(direction));
 }
 
 void frmCtl::displayClearClicked() {
-    if (m_services.route)
-        m_services.route->setDisplayCleared(m_displayClear->isChecked());
+    emit displayClearToggled(m_displayClear->isChecked());
 }
 
 void frmCtl::openOptions() {
-    QWidget *panel = m_services.panelWindow;
-    if (panel)
-        panel->setEnabled(false);
-    setEnabled(false);
-    if (m_services.optionsDialog)
-        m_services.optionsDialog->exec();
-    if (panel)
-        panel->setEnabled(true);
-    setEnabled(true);
-    if (m_services.route)
-        m_services.route->redrawStopName();
+    emit optionsRequested();
 }
 
 bool frmCtl::lateNightFare() const {
@@ -239,17 +237,15 @@ void frmCtl::setRouteControlsEnabled(bool enabled) {
 }
 
 void frmCtl::setTapeEnabled(bool enabled) {
-    if (m_services.enableTape)
-        m_services.enableTape(enabled);
-    else if (m_tapeGroup)
-        m_tapeGroup->setEnabled(enabled);
+    // The tape keeps its buttons' own state.
+    m_tapeGroup->tape().setGroupEnabled(enabled);
 }
 
 bool frmCtl::speechAvailable() const {
-    return m_services.speechAvailable && m_services.speechAvailable();
+    return m_tapeGroup->tape().SpeechAvailable();
 }
 
 void frmCtl::report(const QString &text) {
-    Prompts &prompts = givenOr(m_services.prompts, Prompts::standard());
+    Prompts &prompts = givenOr(m_prompts, Prompts::standard());
     prompts.inform(this, applicationTitle(), text);
 }

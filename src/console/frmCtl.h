@@ -5,8 +5,11 @@
 //
 // Its left part is the route entry (two frames lying on each other: digit
 // lists and keypad), then the display clear and the two step buttons, the
-// tape, the backlight and scroll groups and the settings button. The route
-// handlers themselves live in RouteOperation; the console binds them.
+// tape, the backlight and scroll groups and the settings button. What the
+// route entry, the step buttons, the display clear and the settings button
+// ask for leaves the console as signals; the composition root connects them
+// to the route operation and the options dialog. The console drives its own
+// tape group.
 
 #include "console/ConsoleLayout.h"
 #include "console/PreviewServices.h"
@@ -22,30 +25,14 @@
 
 class BacklightGroup;
 class QCheckBox;
-class QDialog;
 class ConsolePreview;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class RouteOperation;
 class TapeGroup;
 class Prompts;
 struct Options;
-
-// What the console reaches beyond itself. Null members are simply not used.
-struct ConsoleServices {
-    Options *options = nullptr;
-    RouteOperation *route = nullptr;
-    SoundPort *sound = nullptr;
-    QWidget *panelWindow = nullptr;
-    QDialog *optionsDialog = nullptr;
-    Prompts *prompts = nullptr; // the real message boxes when null
-    std::function<bool()> speechAvailable;
-    // Switches the tape group (the tape keeps its buttons' own state); the
-    // group widget's enabled state when unset.
-    std::function<void(bool)> enableTape;
-};
 
 class frmCtl : public QWidget, public ConsolePort {
     Q_OBJECT
@@ -54,18 +41,21 @@ public:
     static constexpr int ClientHeight = ConsoleLayout::ClientHeight;
     static constexpr int KeyCount = 12;
 
-    // `tape`: the services of the announcement tape in the tape group;
-    // `preview`: those of the preview area.
-    explicit frmCtl(TapeServices tape = {}, const PreviewServices &preview = {},
-                    QWidget *parent = nullptr);
+    // `sound` plays the entry keys' sounds and the tape's sounds before a
+    // row, with the sound files of `options`; `makeEngine` makes the tape's
+    // speech engine at the load; `preview`: the services of the preview area;
+    // `prompts`: the message boxes (the real ones when null).
+    frmCtl(SoundPort &sound, const Options &options, SpeechEngineFactory makeEngine = {},
+           const PreviewServices &preview = {}, Prompts *prompts = nullptr,
+           QWidget *parent = nullptr);
 
     // The load of the console: runs once, the first time start-up touches it.
-    // Sets the board's caption and shapes the twelve keypad keys.
+    // Sets the board's caption, shapes the twelve keypad keys and makes the
+    // tape's speech engine.
     void load(QWidget *panelWindow, const QString &modelNumber);
     bool isLoaded() const { return m_loaded; }
-
-    void setServices(ConsoleServices services) { m_services = std::move(services); }
-    const ConsoleServices &services() const { return m_services; }
+    // The tape lets its speech engine go (the exit's tidy-up).
+    void releaseSpeech();
 
     QPushButton *key(int index) const { return m_keys.at(static_cast<size_t>(index)); }
     const QRegion &keyRegion(int index) const {
@@ -89,6 +79,8 @@ public:
     // The groups the console holds.
     BacklightGroup *backlightGroup() const { return m_backlight; }
     TapeGroup *tapeGroup() const { return m_tapeGroup; }
+    // The tape, which loads each reset's announcement list.
+    AnnouncementPort &announcements();
 
     // The handlers, as the controls run them.
     void keypadKey(int index);
@@ -105,6 +97,18 @@ public:
     bool speechAvailable() const override;
     void report(const QString &text) override;
 
+signals:
+    // Command1(0)/(1) 「リセット」 with the entered route and section texts.
+    void resetRequested(const QString &routeText, const QString &sectionText);
+    // Command2(0)/(1) 「データ戻し」/「データ送り」, and a tape row that steps the
+    // display the same way.
+    void stepRequested(StepDirection direction);
+    // Check1 「表示消去」 set (true) or released (false).
+    void displayClearToggled(bool cleared);
+    // Command4 「設定...」.
+    void optionsRequested();
+
+public:
     // Returns true when the program is to end (the close is accepted).
     void setCloseRequestHandler(std::function<bool()> handler) {
         m_onCloseRequest = std::move(handler);
@@ -124,7 +128,7 @@ private:
     void buildListFrame(QFrame *frame);
     void buildKeypad(QFrame *frame);
     void buildStepping();
-    void buildGroups(TapeServices tape, const PreviewServices &preview);
+    void buildGroups(SpeechEngineFactory makeEngine, const PreviewServices &preview);
     void playEntrySound(bool routeSetSound);
     void showKeypad();
 
@@ -146,6 +150,8 @@ private:
     BacklightGroup *m_backlight = nullptr;
     RouteRules::KeypadEntry m_keypad;
     int m_hiddenEntryFrame = 0;
-    ConsoleServices m_services;
+    SoundPort &m_sound;
+    const Options &m_options;
+    Prompts *m_prompts;
     std::function<bool()> m_onCloseRequest;
 };

@@ -144,9 +144,6 @@ void frmCtl::showKeypad() {
 }
 
 void frmCtl::playEntrySound(bool routeSetSound) {
-    if (!m_services.sound || !m_services.options)
-        return;
-    const Options &o = *m_services.options;
-    m_services.sound->PlaySoundFile(routeSetSound ? o.RouteSetSound : o.ResetSound,
-                                    QStringLiteral("S1"), false, 0);
+    m_sound.PlaySoundFile(routeSetSound ? m_options.RouteSetSound : m_options.ResetSound,
+                          QStringLiteral("S1"), false, 0);
 }

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Colour.h"
 #include "base/GivenOr.h"
+#include "display/BoardLook.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -93,7 +94,7 @@ void ChimeiCtl_DX::setFontBold(bool bold) {
 }
 
 void ChimeiCtl_DX::setTsugiwaMode(qint16 mode) {
-    m_strip.style.tsugiwaMode = (mode >= 0 && mode <= 2) ? mode : 0;
+    m_strip.style.tsugiwaMode = BoardLook::shownTsugiwaMode(mode);
 }
 
 void ChimeiCtl_DX::DrawDot54(int x, int y, const QString &text) {

@@ -102,7 +102,8 @@ QString otherFamily(const QString &lang, GlyphFace face) {
         noto = QStringLiteral("KR");
     if (noto.isEmpty())
         return installedFamily(glyphFamily(face));
-    return QStringLiteral("Noto %1 CJK %2").arg(serif ? "Serif" : "Sans", noto);
+    return QStringLiteral("Noto %1 CJK %2")
+        .arg(serif ? QStringLiteral("Serif") : QStringLiteral("Sans"), noto);
 }
 
 GlyphDots sampleOtherGlyph(const QString &text, const QString &family, bool bold, bool wide) {

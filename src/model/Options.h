@@ -26,6 +26,7 @@ enum BacklightState { BacklightOff = 0, BacklightOn1 = 1, BacklightOn2 = 2 };
 struct InfoDigitCell {
     CheckState Shown = 0;
     ListIndex CellIndex = 0; // fare cell CellIndex + 1
+    bool operator==(const InfoDigitCell &) const = default;
 };
 
 struct InfoDigitsOptions {
@@ -35,6 +36,7 @@ struct InfoDigitsOptions {
     InfoDigitCell RouteNumber;
     InfoDigitCell DataValue;
     ListIndex DataValueColumnIndex = 0; // fare-data column ColumnIndex + 1
+    bool operator==(const InfoDigitsOptions &) const = default;
 };
 
 struct StepSoundOptions {
@@ -43,6 +45,7 @@ struct StepSoundOptions {
     QString AlwaysFile;
     ListIndex ColumnIndex = 0;
     std::array<QString, 3> ValueFiles; // for the values 1, 2, 3
+    bool operator==(const StepSoundOptions &) const = default;
 };
 
 struct PreBroadcastSoundOptions {
@@ -50,6 +53,7 @@ struct PreBroadcastSoundOptions {
     bool Sync = true;
     QString AlwaysFile;
     std::array<QString, 3> FlagFiles; // for the flags 1, 2, 3
+    bool operator==(const PreBroadcastSoundOptions &) const = default;
 };
 
 struct Options {
@@ -101,6 +105,7 @@ struct Options {
 
     // The defaults of a first start on the given day.
     static Options defaults(const QDate &today);
+    bool operator==(const Options &) const = default;
 };
 
 // The 17 custom colours shared by every colour button, all black at start.

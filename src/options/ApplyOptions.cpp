@@ -3,21 +3,19 @@
 #include "console/BacklightGroup.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "display/BoardLook.h"
 #include "panel/Form1.h"
 
 #include <QPushButton>
 
 namespace ApplyOptions {
 
-namespace {
-
-void setDigitColours(K_Degit *cell, const Options &o) {
-    cell->setBackColor(o.DigitBackColor);
-    cell->setBaseForeColor(o.DigitUnlitColor);
-    cell->setDegitForeColor(o.DigitLitColor);
+void setDigitColours(K_Degit &cell, const Options &o) {
+    const BoardLook::DigitColours c = BoardLook::digitColours(o);
+    cell.setBackColor(c.back);
+    cell.setBaseForeColor(c.unlit);
+    cell.setDegitForeColor(c.lit);
 }
-
-} // namespace
 
 void SetProp(const Options &o, Form1 &panel, BacklightGroup &backlight) {
     // 1-2. The labels, whose texts follow the numbering even while hidden.
@@ -33,20 +31,21 @@ void SetProp(const Options &o, Form1 &panel, BacklightGroup &backlight) {
 
     // 4-5. The fare cells, then the clock.
     for (int k = 1; k <= Form1::FareCells; ++k)
-        setDigitColours(panel.Degit(k), o);
+        setDigitColours(*panel.Degit(k), o);
     for (int j = 0; j < 2; ++j)
-        setDigitColours(panel.TimeDegit(j), o);
+        setDigitColours(*panel.TimeDegit(j), o);
 
-    // 6. The stop-name strip; the list values go on as they are, -1 included.
+    // 6. The stop-name strip's eight properties.
+    const ChimeiStyle s = BoardLook::stripStyle(o);
     ChimeiCtl_DX *strip = panel.ChimeiCtl();
-    strip->setBackColor(o.StopNameBackColor);
-    strip->setForeColor(o.StopNameForeColor);
-    strip->setFontMode(o.StopNameFontMode);
-    strip->setFontBold(o.StopNameBold == 1);
-    strip->setTsugiwaMode(o.TsugiwaMode);
-    strip->setTsugiwaColor(o.TsugiwaColor);
-    strip->setTsugiwaFontMode(o.TsugiwaFontMode);
-    strip->setTsugiwaBold(o.TsugiwaBold == 1);
+    strip->setBackColor(s.backColor);
+    strip->setForeColor(s.foreColor);
+    strip->setFontMode(s.fontMode);
+    strip->setFontBold(s.fontBold);
+    strip->setTsugiwaMode(s.tsugiwaMode);
+    strip->setTsugiwaColor(s.tsugiwaColor);
+    strip->setTsugiwaFontMode(s.tsugiwaFontMode);
+    strip->setTsugiwaBold(s.tsugiwaBold);
 
     // 7. The backlight state as selected: OFF, else ON1, else ON2.
     qint16 state = 2;

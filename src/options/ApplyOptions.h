@@ -9,8 +9,12 @@
 
 class BacklightGroup;
 class Form1;
+class K_Degit;
 
 namespace ApplyOptions {
+
+// The three digit colours on one segment-digit control, back, unlit, lit.
+void setDigitColours(K_Degit &cell, const Options &options);
 
 // SetProp: the ticket-number labels (shown or not, numbering, colour of the
 // selected backlight), the three digit colours on the twelve fare cells and

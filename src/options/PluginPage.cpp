@@ -2,11 +2,11 @@
 
 #include "console/ConsolePreview.h"
 #include "model/Options.h"
+#include "options/StorableText.h"
 #include "options/frmOption.h"
 #include "preview/PluginInfo.h"
 #include "reslib/Dlg110.h"
 #include "reslib/Pickers.h"
-#include "reslib/PluginHost.h"
 #include "reslib/Prompts.h"
 
 #include <QButtonGroup>
@@ -56,8 +56,10 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 
 } // namespace
 
-PluginPage::PluginPage(frmOption &dialog, Options &options, PluginPageServices services)
-    : QObject(&dialog), m_dialog(dialog), m_options(options), m_services(services) {
+PluginPage::PluginPage(frmOption &dialog, Options &options, ConsolePreview *console,
+                       PreviewServices services)
+    : QObject(&dialog), m_dialog(dialog), m_options(options), m_console(console),
+      m_services(services) {
     if (m_dialog.pagesBuilt())
         build();
     else
@@ -88,6 +90,7 @@ void PluginPage::build() {
     m_path->setObjectName(QStringLiteral("txtSeiriPlgDir"));
     m_path->setGeometry(Place::Path);
     m_path->setReadOnly(true); // set by choosing and clearing, never typed
+    markUnstorableText(m_path);
     QPushButton *choose =
         button(plugin, QStringLiteral("Command1"), QStringLiteral("..."), Place::Choose);
     connect(choose, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -191,20 +194,13 @@ bool PluginPage::SetPlgin(const QString &path) {
     PluginInfo info;
     if (plugins().Zk4_GetPlgInfo(path, info) == 0)
         return false;
-    if (m_comment) {
-        plugins().Zk4_SetPlgComment(path, m_comment);
-        m_remarks = m_comment->toPlainText();
-    } else {
-        QPlainTextEdit scratch;
-        plugins().Zk4_SetPlgComment(path, &scratch);
-        m_remarks = scratch.toPlainText();
-    }
+    m_remarks = plugins().remarks(path);
     m_properties = pluginPropertyLines(info);
     showPluginState();
-    if (ConsolePreview *console = m_services.console) {
-        console->picture()->setPictureSize(info.PreviewWidth, info.PreviewHeight);
+    if (m_console) {
+        m_console->picture()->setPictureSize(info.PreviewWidth, info.PreviewHeight);
         if (info.CompanySwitch >= 1)
-            plugins().Zk4_SetCorpAddList(path, console->companies());
+            m_console->addCompanies(plugins().companies(path));
     }
     return true;
 }
@@ -216,8 +212,8 @@ void PluginPage::Command1_Click() {
         QString(), QStringLiteral("プラグインの選択"));
     if (path.isEmpty())
         return;
-    if (m_services.console)
-        m_services.console->companies()->clear();
+    if (m_console)
+        m_console->companies()->clear();
     if (SetPlgin(path)) {
         m_options.TicketPluginPath = path;
         if (m_path)

@@ -8,7 +8,8 @@
 // before that (a plug-in restored at start-up) is kept and shown then.
 
 #include "base/GivenOr.h"
-#include "reslib/PluginHost.h"
+#include "console/PreviewServices.h"
+#include "preview/TicketPluginHost.h"
 
 #include <QObject>
 #include <QString>
@@ -30,18 +31,13 @@ class QPushButton;
 class QRadioButton;
 struct Options;
 
-struct PluginPageServices {
-    ConsolePreview *console = nullptr;        // picSeirikenPrev and Combo1
-    Prompts *prompts = nullptr;               // the real message boxes when null
-    Pickers *pickers = nullptr;               // the real pickers when null
-    InfoDialogService *infoDialogs = nullptr; // the real calendar when null
-    PluginHost *plugins = nullptr;            // a host of its own when null
-};
-
 class PluginPage : public QObject {
     Q_OBJECT
 public:
-    PluginPage(frmOption &dialog, Options &options, PluginPageServices services);
+    // `console`: picSeirikenPrev and Combo1, which a plug-in sizes and fills;
+    // none in a dialog shown on its own.
+    PluginPage(frmOption &dialog, Options &options, ConsolePreview *console,
+               PreviewServices services = {});
 
     // True when path names a valid plug-in; the property list, the remarks,
     // the preview's size and the company list then show it.
@@ -74,10 +70,11 @@ private:
 
     frmOption &m_dialog;
     Options &m_options;
-    PluginHost &plugins() { return givenOr(m_services.plugins, m_ownPlugins); }
+    TicketPluginHost &plugins() { return givenOr(m_services.plugins, m_ownPlugins); }
 
-    PluginPageServices m_services;
-    PluginHost m_ownPlugins;
+    ConsolePreview *m_console;
+    PreviewServices m_services;
+    TicketPluginHost m_ownPlugins;
     QStringList m_properties;
     QString m_remarks;
 

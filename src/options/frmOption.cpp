@@ -25,9 +25,9 @@ constexpr QRect PageArea{116, 2, 516, 334};
 constexpr QRect OkButton{548, 342, 84, 26};
 } // namespace
 
-frmOption::frmOption(Options &options, const QDate &today, OptionServices services, QWidget *parent)
+frmOption::frmOption(Options &options, const QDate &today, Pickers *pickers, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_options(options),
-      m_services(services) {
+      m_pickers(pickers) {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -85,7 +85,7 @@ void frmOption::bindBoard(Form1 *panel, BacklightGroup *backlight) {
 }
 
 Pickers &frmOption::pickers() const {
-    return givenOr(m_services.pickers, Pickers::standard());
+    return givenOr(m_pickers, Pickers::standard());
 }
 
 void frmOption::SetOptionInfo(const Options &options) {

@@ -29,10 +29,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-struct OptionServices {
-    Pickers *pickers = nullptr; // the real pickers when null
-};
-
 class frmOption : public QDialog {
     Q_OBJECT
 public:
@@ -41,8 +37,9 @@ public:
     static constexpr int PageCount = 6;
 
     // The creation steps: the lists start at their first entry and the fixed
-    // ticket date is today's.
-    frmOption(Options &options, const QDate &today, OptionServices services = {},
+    // ticket date is today's. `pickers`: the folder, file and colour
+    // pickers (the real ones when null).
+    frmOption(Options &options, const QDate &today, Pickers *pickers = nullptr,
               QWidget *parent = nullptr);
     ~frmOption() override;
 
@@ -129,7 +126,7 @@ private:
     Pickers &pickers() const;
 
     Options &m_options;
-    OptionServices m_services;
+    Pickers *m_pickers;
     CustomColours m_customColours{};
     Form1 *m_panel = nullptr;
     BacklightGroup *m_backlight = nullptr;

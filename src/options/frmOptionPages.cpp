@@ -3,6 +3,7 @@
 
 #include "controls/K_Degit.h"
 #include "options/OptionLook.h"
+#include "options/StorableText.h"
 #include "reslib/Pickers.h"
 
 #include <QButtonGroup>
@@ -74,6 +75,7 @@ void frmOption::buildPage0(QWidget *page) {
         label(page, captions[i], QRect(12, top, 480, 16));
         QLineEdit *box = bindText(page, QStringLiteral("Text2_%1").arg(i),
                                   QRect(12, top + 18, 452, 22), *fields[i]);
+        markUnstorableText(box);
         QPushButton *browse =
             browseButton(page, QStringLiteral("Command3_%1").arg(i), QRect(468, top + 18, 36, 22));
         connect(browse, &QPushButton::clicked, this, [this, box] {
@@ -153,6 +155,7 @@ void frmOption::buildPage1(QWidget *page) {
         QLineEdit *path =
             bindText(state, QStringLiteral("txtSelectPanel_%1").arg(s), QRect(8, 36, 188, 18),
                      o.PanelImagePaths[static_cast<size_t>(s)]);
+        markUnstorableText(path);
         QPushButton *browse =
             browseButton(state, QStringLiteral("Command6_%1").arg(s), QRect(200, 36, 28, 18));
         connect(browse, &QPushButton::clicked, this, [this, path] {
@@ -293,6 +296,7 @@ void frmOption::buildPage3(QWidget *page) {
 
 void frmOption::soundRow(QWidget *parent, int index, const QRect &box, QString &field) {
     QLineEdit *text = bindText(parent, QStringLiteral("txtSelectSound_%1").arg(index), box, field);
+    markUnstorableText(text);
     QPushButton *browse = browseButton(parent, QStringLiteral("cmdSelectSound_%1").arg(index),
                                        QRect(box.right() + 4, box.top(), 28, box.height()));
     connect(browse, &QPushButton::clicked, this, [this, text] {

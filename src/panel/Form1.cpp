@@ -52,9 +52,9 @@ void Form1::buildControls() {
             cell->move(SpareCell.topLeft());
             cell->hide();
         } else {
-            cell->setKeta(3);
-            cell->setDegitSize(2);
-            cell->setDegitStyle(1);
+            cell->setKeta(BoardLook::FareCellKeta);
+            cell->setDegitSize(BoardLook::FareCellDegitSize);
+            cell->setDegitStyle(BoardLook::FareCellDegitStyle);
             cell->move(cellRect(k).topLeft());
             connect(cell, &K_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
         }

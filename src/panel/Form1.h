@@ -5,6 +5,7 @@
 
 #include "base/Board.h"
 #include "base/Colour.h"
+#include "display/BoardLook.h"
 #include "display/PanelPicture.h"
 #include "display/PanelWindowPosition.h"
 #include "display/mdl418_000.h"
@@ -28,11 +29,11 @@ class Prompts;
 class Form1 : public QWidget, public SeirikenLabelSink {
     Q_OBJECT
 public:
-    static constexpr int ClientWidth = 529;
-    static constexpr int ClientHeight = 282;
+    static constexpr int ClientWidth = BoardLook::Width;
+    static constexpr int ClientHeight = BoardLook::Height;
     static constexpr int FareCells = Board::FareCells;
     // Where no picture covers the window.
-    static QColor backgroundColour() { return QColor(240, 240, 240); }
+    static QColor backgroundColour() { return BoardLook::background(); }
 
     // `digitDialog`: the settings dialog of the fare cells (the real one when
     // none is given).

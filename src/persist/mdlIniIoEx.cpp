@@ -1,38 +1,47 @@
 #include "persist/mdlIniIoEx.h"
 
 #include "base/AppError.h"
+#include "base/GivenOr.h"
 #include "console/BacklightGroup.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "display/BoardLook.h"
+#include "options/ApplyOptions.h"
 #include "panel/Form1.h"
 #include "persist/WindowInfo.h"
 #include "reslib/Prompts.h"
 #include "settings/OptionInfo.h"
 
-mdlIniIoEx::mdlIniIoEx(IniIoServices services) : m_services(std::move(services)) {}
+mdlIniIoEx::mdlIniIoEx(Form1 &panel, frmCtl &console, BacklightGroup &backlight, Options &options,
+                       CustomColours &customColours, IniIoServices services)
+    : m_panel(panel), m_console(console), m_backlight(backlight), m_options(options),
+      m_customColours(customColours), m_services(std::move(services)) {}
 
 QString mdlIniIoEx::errorText(int number, const QString &description) {
     return QStringLiteral("エラー Code:%1\r\n内容:%2").arg(number).arg(description);
 }
 
 void mdlIniIoEx::report(int number, const QString &description) {
-    Prompts &prompts = m_services.prompts ? *m_services.prompts : Prompts::standard();
-    prompts.inform(m_services.console, applicationTitle(), errorText(number, description));
+    Prompts &prompts = givenOr(m_services.prompts, Prompts::standard());
+    prompts.inform(&m_console, applicationTitle(), errorText(number, description));
 }
 
 void mdlIniIoEx::LoadSettings() {
     if (m_services.location.programFolder.isEmpty())
         return;
     try {
-        const SettingsFile file = SettingsStore::load(SettingsStore::loadPath(m_services.location));
+        const SettingsStore::Location &at = m_services.location;
+        // What a save cut short left beside the file goes first.
+        SettingsStore::removeLeftovers(
+            SettingsStore::fileName(SettingsStore::folder(at), at.baseName));
+        const SettingsFile file = SettingsStore::load(SettingsStore::loadPath(at));
         const QList<QRect> screens = m_services.screens ? m_services.screens() : QList<QRect>{};
         applyCells(file);
-        if (m_services.customColours)
-            *m_services.customColours = file.customColours;
+        m_customColours = file.customColours;
         SetOptionInfo(file.options);
-        WindowInfo::SetCtrlDataInfo(*m_services.console, file.controlPanel, screens);
-        WindowInfo::SetFormInfo(*m_services.panel, file.panelWindow, screens);
+        WindowInfo::SetCtrlDataInfo(m_console, file.controlPanel, screens);
+        WindowInfo::SetFormInfo(m_panel, file.panelWindow, screens);
         if (m_services.setProp)
             m_services.setProp();
     } catch (...) {
@@ -45,40 +54,33 @@ void mdlIniIoEx::LoadSettings() {
 }
 
 void mdlIniIoEx::applyCells(const SettingsFile &file) {
-    const OptionRecord &o = file.options;
-    Form1 &panel = *m_services.panel;
+    const Options &o = file.options.values;
+    Form1 &panel = m_panel;
     for (int i = 1; i <= SettingsFile::CellCount; ++i) {
         const DigitCellSetting &setting = file.cells[size_t(i - 1)];
         K_Degit *cell = panel.Degit(i);
         cell->setZeroMode(setting.ZeroMode);
         cell->setShift(setting.Shift);
         cell->setFillZero(setting.FillZero);
-        cell->setBackColor(o.DigitBackColor);
-        cell->setBaseForeColor(o.DigitUnlitColor);
-        cell->setDegitForeColor(o.DigitLitColor);
+        ApplyOptions::setDigitColours(*cell, o);
         cell->setValue(QStringLiteral(" "));
     }
-    for (int j = 0; j < 2; ++j) {
-        K_Degit *clock = panel.TimeDegit(j);
-        clock->setBackColor(o.DigitBackColor);
-        clock->setBaseForeColor(o.DigitUnlitColor);
-        clock->setDegitForeColor(o.DigitLitColor);
-    }
+    for (int j = 0; j < 2; ++j)
+        ApplyOptions::setDigitColours(*panel.TimeDegit(j), o);
+    // Six of the strip's properties; SetProp sets all eight at the end.
+    const ChimeiStyle s = BoardLook::stripStyle(o);
     ChimeiCtl_DX *strip = panel.ChimeiCtl();
-    strip->setBackColor(o.StopNameBackColor);
-    strip->setForeColor(o.StopNameForeColor);
-    strip->setTsugiwaMode(o.TsugiwaMode);
-    strip->setTsugiwaColor(o.TsugiwaColor);
-    strip->setTsugiwaBold(o.TsugiwaBold != 0);
-    strip->setTsugiwaFontMode(o.TsugiwaFontMode);
+    strip->setBackColor(s.backColor);
+    strip->setForeColor(s.foreColor);
+    strip->setTsugiwaMode(s.tsugiwaMode);
+    strip->setTsugiwaColor(s.tsugiwaColor);
+    strip->setTsugiwaBold(s.tsugiwaBold);
+    strip->setTsugiwaFontMode(s.tsugiwaFontMode);
 }
 
 void mdlIniIoEx::SetOptionInfo(const OptionRecord &record) {
     OptionInfo::ApplySteps steps;
-    steps.panelOptionsApplied = [this] {
-        if (m_services.backlight)
-            m_services.backlight->Option4_Click(m_services.backlight->state());
-    };
+    steps.panelOptionsApplied = [this] { m_backlight.Option4_Click(m_backlight.state()); };
     steps.setPlugin = m_services.setPlugin;
     // Whatever was applied before a rejected value stays, and the dialog
     // shows it.
@@ -89,7 +91,7 @@ void mdlIniIoEx::SetOptionInfo(const OptionRecord &record) {
                 optionsApplied();
         }
     } shown{m_services.optionsApplied};
-    OptionInfo::set(record, *m_services.options, steps);
+    OptionInfo::set(record, m_options, steps);
 }
 
 void mdlIniIoEx::SaveSettings() {
@@ -97,12 +99,11 @@ void mdlIniIoEx::SaveSettings() {
         return;
     try {
         SettingsFile file;
-        file.cells = WindowInfo::GetCellInfo(*m_services.panel);
-        file.options = OptionInfo::get(*m_services.options);
-        if (m_services.customColours)
-            file.customColours = *m_services.customColours;
-        file.controlPanel = WindowInfo::GetCtrlDataInfo(*m_services.console);
-        file.panelWindow = WindowInfo::GetFormInfo(*m_services.panel);
+        file.cells = WindowInfo::GetCellInfo(m_panel);
+        file.options = OptionInfo::get(m_options);
+        file.customColours = m_customColours;
+        file.controlPanel = WindowInfo::GetCtrlDataInfo(m_console);
+        file.panelWindow = WindowInfo::GetFormInfo(m_panel);
         SettingsStore::save(SettingsStore::savePath(m_services.location), file);
     } catch (...) {
         const AppError e = AppError::current();

@@ -17,12 +17,8 @@ class Form1;
 class Prompts;
 class frmCtl;
 
+// Where the settings file lives and the steps of the other windows it runs.
 struct IniIoServices {
-    Form1 *panel = nullptr;
-    frmCtl *console = nullptr;
-    BacklightGroup *backlight = nullptr;
-    Options *options = nullptr;
-    CustomColours *customColours = nullptr;
     Prompts *prompts = nullptr; // the real message boxes when null
     // Where the file lives. With no program folder (a test harness) nothing
     // is read or written.
@@ -41,7 +37,10 @@ struct IniIoServices {
 
 class mdlIniIoEx {
 public:
-    explicit mdlIniIoEx(IniIoServices services);
+    // The windows, the options and the custom colours the file restores and
+    // keeps.
+    mdlIniIoEx(Form1 &panel, frmCtl &console, BacklightGroup &backlight, Options &options,
+               CustomColours &customColours, IniIoServices services);
 
     void LoadSettings();
     void SaveSettings();
@@ -55,5 +54,10 @@ private:
     void SetOptionInfo(const OptionRecord &record);
     void report(int number, const QString &description);
 
+    Form1 &m_panel;
+    frmCtl &m_console;
+    BacklightGroup &m_backlight;
+    Options &m_options;
+    CustomColours &m_customColours;
     IniIoServices m_services;
 };

@@ -1,6 +1,5 @@
 #include "reslib/Dlg110.h"
 
-#include "base/ByteString.h"
 #include "base/GivenOr.h"
 
 #include <QCalendarWidget>
@@ -78,8 +77,8 @@ InfoDialogService &given(InfoDialogService *dialogs) {
 
 } // namespace
 
-void Call_dlg110(QWidget *owner, qint32 kind, const QByteArray &text, InfoDialogService *dialogs) {
-    given(dialogs).message(owner, kind, Cp932::decode(text));
+void Call_dlg110(QWidget *owner, qint32 kind, const QString &text, InfoDialogService *dialogs) {
+    given(dialogs).message(owner, kind, text);
 }
 
 qint32 Call_dlg111(QWidget *owner, SystemTime &date, InfoDialogService *dialogs) {

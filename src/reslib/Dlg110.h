@@ -38,8 +38,7 @@ public:
     qint32 chooseDate(QWidget *owner, SystemTime &date) override;
 };
 
-// The text in code page 932, as callers of the library pass it. `dialogs`:
-// the service to use; the real dialogs when null.
-void Call_dlg110(QWidget *owner, qint32 kind, const QByteArray &text,
+// `dialogs`: the service to use; the real dialogs when null.
+void Call_dlg110(QWidget *owner, qint32 kind, const QString &text,
                  InfoDialogService *dialogs = nullptr);
 qint32 Call_dlg111(QWidget *owner, SystemTime &date, InfoDialogService *dialogs = nullptr);

@@ -7,12 +7,15 @@
 #include "route/RouteRules.h"
 
 RouteOperation::RouteOperation(Options &options, FareTable &table, RouteState &route,
-                               RoutePorts ports)
-    : m_options(options), m_table(table), m_route(route), m_ports(std::move(ports)) {}
+                               BoardView &board, ConsolePort &console, SoundPort &sound,
+                               AnnouncementPort &announcements, LampTestWait &wait,
+                               const Clock *clock, std::function<void(int nIndex)> preview)
+    : m_options(options), m_table(table), m_route(route), m_board(board), m_console(console),
+      m_sound(sound), m_announcements(announcements), m_wait(wait),
+      m_clock(givenOr(clock, systemClock())), m_preview(std::move(preview)) {}
 
 void RouteOperation::play(const QString &file, const QString &suffix, bool sync) {
-    if (m_ports.sound)
-        m_ports.sound->PlaySoundFile(file, suffix, sync, 0);
+    m_sound.PlaySoundFile(file, suffix, sync, 0);
 }
 
 void RouteOperation::reset(const QString &routeText, const QString &sectionText) {
@@ -20,8 +23,7 @@ void RouteOperation::reset(const QString &routeText, const QString &sectionText)
         runReset(routeText, sectionText);
     } catch (...) {
         const AppError e = AppError::current();
-        if (m_ports.console)
-            m_ports.console->report(RouteRules::resetErrorMessage(e.number(), e.description()));
+        m_console.report(RouteRules::resetErrorMessage(e.number(), e.description()));
     }
 }
 
@@ -36,22 +38,20 @@ void RouteOperation::runReset(const QString &routeText, const QString &sectionTe
     m_route.Section = RouteRules::sectionFromText(sectionText);
     const QString routeFile = Paths::routeFileStem(m_route.RouteNumber);
 
-    if (m_ports.announcements)
-        m_ports.announcements->LoadAnnouncementList(broadcastFolder, routeFile);
+    m_announcements.LoadAnnouncementList(broadcastFolder, routeFile);
 
     const DataIo::LoadResult result = DataIo::LoadFareData(
         DataIo::FareDataPath(fareFolder, m_route.RouteNumber), m_route.Section, m_table, m_route);
     if (result != DataIo::LoadResult::Accepted) {
-        if (m_ports.console)
-            m_ports.console->report(result == DataIo::LoadResult::RefusedNoRows
-                                        ? DataIo::noRowsMessage()
-                                        : DataIo::sectionTooLargeMessage());
+        m_console.report(result == DataIo::LoadResult::RefusedNoRows
+                             ? DataIo::noRowsMessage()
+                             : DataIo::sectionTooLargeMessage());
         return;
     }
 
     loadStopNames(fareFolder);
 
-    BoardView &board = *m_ports.board;
+    BoardView &board = m_board;
     // The stops' names get ready while the lamp test waits.
     QStringList names;
     for (int k = 1; k <= m_route.RowCount; ++k)
@@ -64,32 +64,30 @@ void RouteOperation::runReset(const QString &routeText, const QString &sectionTe
 
     for (int k = 1; k <= RouteRules::CellCount; ++k)
         board.resetCell(k, true);
-    if (m_ports.wait)
-        m_ports.wait->wait(LampTestMilliseconds);
+    m_wait.wait(LampTestMilliseconds);
     for (int k = 1; k <= RouteRules::CellCount; ++k)
         board.setCellValue(k, QVariant::fromValue<qint16>(0));
 
-    if (m_ports.console)
-        m_ports.console->enableStepping();
+    m_console.enableStepping();
 
     m_heldTicketDate = RouteRules::heldTicketDate(m_options.TicketDate, m_options.TicketFixedDate,
-                                                  givenOr(m_ports.clock, systemClock()).today());
+                                                  m_clock.today());
     board.setTsugiwaMode(tsugiwa);
     DispData(m_route.CurrentRow);
 }
 
 void RouteOperation::DispData(int nIndex) {
     const FareRow &row = m_table.row(nIndex); // error 9 outside 1..301
-    const bool lateNight = m_ports.console && m_ports.console->lateNightFare();
-    BoardView &board = *m_ports.board;
+    const bool lateNight = m_console.lateNightFare();
+    BoardView &board = m_board;
 
     const QList<RouteRules::CellWrite> writes =
         RouteRules::displayWrites(row, nIndex, m_route, m_options.InfoDigits, lateNight);
     for (const RouteRules::CellWrite &w : writes)
         board.setCellValue(w.cell, w.value);
 
-    if (m_ports.preview)
-        m_ports.preview(nIndex);
+    if (m_preview)
+        m_preview(nIndex);
 
     announceOtherNames(nIndex);
     if (nIndex == 1) {
@@ -120,23 +118,18 @@ void RouteOperation::step(StepDirection direction) {
 
 void RouteOperation::setDisplayCleared(bool cleared) {
     try {
-        BoardView &board = *m_ports.board;
-        ConsolePort *console = m_ports.console;
+        BoardView &board = m_board;
         if (cleared) {
             board.setChimei(QString());
             for (int k = 1; k <= RouteRules::CellCount; ++k)
                 board.resetCell(k, false);
             board.stopClock();
-            if (console) {
-                console->setRouteControlsEnabled(false);
-                console->setTapeEnabled(false);
-            }
+            m_console.setRouteControlsEnabled(false);
+            m_console.setTapeEnabled(false);
         } else {
-            if (console)
-                console->setRouteControlsEnabled(true);
+            m_console.setRouteControlsEnabled(true);
             board.resumeClock();
-            if (console)
-                console->setTapeEnabled(console->speechAvailable());
+            m_console.setTapeEnabled(m_console.speechAvailable());
             DispData(m_route.CurrentRow);
         }
     } catch (const std::exception &) {
@@ -145,7 +138,7 @@ void RouteOperation::setDisplayCleared(bool cleared) {
 }
 
 void RouteOperation::redrawStopName() {
-    BoardView &board = *m_ports.board;
+    BoardView &board = m_board;
     board.setChimei(QString());
     const int row = m_route.CurrentRow;
     if (row >= 1 && row <= FareTable::Capacity) {
@@ -162,12 +155,11 @@ void RouteOperation::loadStopNames(const QString &folder) {
         m_stopNames = ::loadStopNames(stopNamesPath(folder, m_route.RouteNumber));
     } catch (...) {
         const AppError e = AppError::current();
-        if (m_ports.console)
-            m_ports.console->report(RouteRules::resetErrorMessage(e.number(), e.description()));
+        m_console.report(RouteRules::resetErrorMessage(e.number(), e.description()));
     }
 }
 
 void RouteOperation::announceOtherNames(int nIndex) {
-    if (m_ports.otherNames)
-        m_ports.otherNames(m_stopNames.row(nIndex));
+    if (m_otherNames)
+        m_otherNames(m_stopNames.row(nIndex));
 }

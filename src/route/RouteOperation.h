@@ -14,27 +14,23 @@
 
 #include <functional>
 
-struct RoutePorts {
-    BoardView *board = nullptr;
-    SoundPort *sound = nullptr;                // no sounds when null
-    AnnouncementPort *announcements = nullptr; // no announcement list when null
-    LampTestWait *wait = nullptr;              // no wait when null
-    ConsolePort *console = nullptr;
-    const Clock *clock = nullptr;            // the system clock when null
-    std::function<void(int nIndex)> preview; // the ticket preview of a row
-    // The other languages' names of the stop the strip shows next (called
-    // just before each stop name, with an empty list when there are none).
-    std::function<void(const QList<StopName> &names)> otherNames;
-};
-
 class RouteOperation {
 public:
     static constexpr int LampTestMilliseconds = 3000;
 
-    RouteOperation(Options &options, FareTable &table, RouteState &route, RoutePorts ports);
+    // The model it works on, then its ports: the board, the console's own
+    // controls, the sound player, the announcement list each reset loads, the
+    // lamp-test wait, the clock (the system clock when null) and the ticket
+    // preview of a row (none when empty).
+    RouteOperation(Options &options, FareTable &table, RouteState &route, BoardView &board,
+                   ConsolePort &console, SoundPort &sound, AnnouncementPort &announcements,
+                   LampTestWait &wait, const Clock *clock = nullptr,
+                   std::function<void(int nIndex)> preview = {});
 
-    void setPorts(const RoutePorts &ports) { m_ports = ports; }
-    const RoutePorts &ports() const { return m_ports; }
+    // The other languages' names of the stop the strip shows next, called
+    // just before each stop name with an empty list when there are none.
+    using OtherNames = std::function<void(const QList<StopName> &names)>;
+    void setOtherNames(OtherNames otherNames) { m_otherNames = std::move(otherNames); }
 
     // The reset with the entered route and section texts. Errors are shown
     // to the user; a refused or failed load leaves the table, the board and
@@ -68,7 +64,14 @@ private:
     Options &m_options;
     FareTable &m_table;
     RouteState &m_route;
-    RoutePorts m_ports;
+    BoardView &m_board;
+    ConsolePort &m_console;
+    SoundPort &m_sound;
+    AnnouncementPort &m_announcements;
+    LampTestWait &m_wait;
+    const Clock &m_clock;
+    std::function<void(int nIndex)> m_preview;
+    OtherNames m_otherNames;
     QString m_heldTicketDate;
     StopNames m_stopNames;
 };

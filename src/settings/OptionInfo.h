@@ -25,8 +25,9 @@ struct ApplySteps {
     std::function<void(const QString &)> setPlugin;
 };
 
-// Puts the stored values into the options, field by field in the dialog's
-// order. Radio buttons are set one by one in stored order: a selected one
+// Puts the stored values into the options, field by field in the file's
+// order (the dialog's, but for a sound group's playing mode and rule, which
+// touch different fields). Radio buttons are set one by one in stored order: a selected one
 // selects its choice, so of two selected buttons of a group the later wins;
 // an unselected one changes nothing. A list index beyond its list or a check
 // state other than 0, 1 or 2 raises error 380 there: what was applied before

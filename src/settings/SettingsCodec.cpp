@@ -1,6 +1,7 @@
 #include "settings/SettingsCodec.h"
 
 #include "settings/FieldStream.h"
+#include "settings/OptionFields.h"
 
 #include <QBuffer>
 
@@ -8,72 +9,36 @@ namespace SettingsCodec {
 
 namespace {
 
+// One field of the options' sections; `io` is a FieldReader or a FieldWriter.
+// The writer only reads through the references.
+template <typename IO>
+void optionField(IO &io, OptionRecord &record, const OptionFields::Field &field) {
+    using OptionFields::Kind;
+    switch (field.kind) {
+    case Kind::Text:
+        io.text(field.text(record.values));
+        break;
+    case Kind::Colour:
+        io.colour(field.colour(record.values));
+        break;
+    case Kind::Check:
+    case Kind::List:
+        io.i16(field.number(record.values));
+        break;
+    case Kind::Radio:
+        io.i16(field.button(record));
+        break;
+    }
+}
+
 // Every field in file order, for both directions: `io` is a FieldReader or a
 // FieldWriter, `f` the record, const or not.
 template <typename IO, typename F> void fields(IO &io, F &f) {
-    auto &o = f.options;
-    // Section 1: data folders
-    io.text(o.FareDataFolder);
-    io.text(o.BroadcastDataFolder);
-
-    // Section 2: panel and ticket numbers
-    io.i16(o.AutoTicketNumbers);
-    for (auto &c : o.TicketNumberColors)
-        io.colour(c);
-    io.i16(o.TicketNumberStyle);
-    io.i16(o.TicketNumberZeroPad);
-    io.radio(o.PanelAssign);
-    for (auto &p : o.PanelSources)
-        io.radio(p);
-    for (auto &t : o.PanelImagePaths)
-        io.text(t);
-
-    // Section 3: digit colours and information numbers
-    io.colour(o.DigitBackColor);
-    io.colour(o.DigitUnlitColor);
-    io.colour(o.DigitLitColor);
-    io.i16(o.StopOrderShown);
-    io.i16(o.StopOrderCellIndex);
-    io.i16(o.StopOrderFromZero);
-    io.i16(o.TicketNumberShown);
-    io.i16(o.TicketNumberCellIndex);
-    io.i16(o.RouteNumberShown);
-    io.i16(o.RouteNumberCellIndex);
-    io.i16(o.DataValueShown);
-    io.i16(o.DataValueColumnIndex);
-    io.i16(o.DataValueCellIndex);
-
-    // Section 4: stop-name strip
-    io.colour(o.StopNameBackColor);
-    io.colour(o.StopNameForeColor);
-    io.i16(o.StopNameFontMode);
-    io.i16(o.StopNameBold);
-    io.i16(o.TsugiwaMode);
-    io.colour(o.TsugiwaColor);
-    io.i16(o.TsugiwaFontMode);
-    io.i16(o.TsugiwaBold);
-
-    // Section 5: sounds
-    io.text(o.RouteSetSound);
-    io.text(o.ResetSound);
-    io.radio(o.StepRule);
-    io.radio(o.StepSync);
-    io.text(o.StepAlwaysFile);
-    io.i16(o.StepColumnIndex);
-    for (auto &t : o.StepValueFiles)
-        io.text(t);
-    io.radio(o.PreBroadcastRule);
-    io.radio(o.PreBroadcastSync);
-    io.text(o.PreBroadcastAlwaysFile);
-    for (auto &t : o.PreBroadcastFlagFiles)
-        io.text(t);
-
-    // Section 6: numbered-ticket preview
-    io.i16(o.UseTicketPreview);
-    io.text(o.TicketPluginPath);
-    for (auto &r : o.TicketDate)
-        io.i16(r);
-    io.text(o.TicketFixedDate);
+    // Sections 1 to 6: the options.
+    auto &options = const_cast<OptionRecord &>(f.options);
+    for (const std::span<const OptionFields::Field> section : OptionFields::Sections)
+        for (const OptionFields::Field &field : section)
+            optionField(io, options, field);
 
     // Section 7: the console
     auto &c = f.controlPanel;

@@ -7,6 +7,7 @@
 #include "base/Board.h"
 #include "base/Colour.h"
 #include "display/PanelWindowPosition.h"
+#include "model/Options.h"
 
 #include <QString>
 #include <array>
@@ -24,66 +25,22 @@ struct RadioPair {
     bool operator==(const RadioPair &) const = default;
 };
 
-// The options dialog's share: the data folders, the panel and ticket
-// numbers, digit colours and information numbers, the stop-name strip, the
-// sounds and the numbered-ticket preview.
+// The options dialog's share. `values` holds every field that is not a radio
+// button as the file stores it, not yet checked against its control; which
+// fields those are, and their order in the file, is the list of
+// settings/OptionFields.h. The choices of `values` (PanelAssign, the Sync and
+// Rule of the sounds, TicketDate) are not used here: every radio button is
+// stored on its own below.
 struct OptionRecord {
-    // Data folders
-    QString FareDataFolder;
-    QString BroadcastDataFolder;
+    Options values = Options();
 
-    // Panel and ticket numbers
-    qint16 AutoTicketNumbers = 0;
-    std::array<Colour, 3> TicketNumberColors{}; // OFF, ON1, ON2
-    qint16 TicketNumberStyle = 0;
-    qint16 TicketNumberZeroPad = 0;
-    RadioPair PanelAssign;                 // Option3(0) automatic, Option3(1) individual
-    std::array<RadioPair, 3> PanelSources; // per state: built-in, user
-    std::array<QString, 3> PanelImagePaths;
-
-    // Digit colours and information numbers
-    Colour DigitBackColor = 0;
-    Colour DigitUnlitColor = 0;
-    Colour DigitLitColor = 0;
-    qint16 StopOrderShown = 0;
-    qint16 StopOrderCellIndex = 0;
-    qint16 StopOrderFromZero = 0;
-    qint16 TicketNumberShown = 0;
-    qint16 TicketNumberCellIndex = 0;
-    qint16 RouteNumberShown = 0;
-    qint16 RouteNumberCellIndex = 0;
-    qint16 DataValueShown = 0;
-    qint16 DataValueColumnIndex = 0;
-    qint16 DataValueCellIndex = 0;
-
-    // Stop-name strip
-    Colour StopNameBackColor = 0;
-    Colour StopNameForeColor = 0;
-    qint16 StopNameFontMode = 0;
-    qint16 StopNameBold = 0;
-    qint16 TsugiwaMode = 0;
-    Colour TsugiwaColor = 0;
-    qint16 TsugiwaFontMode = 0;
-    qint16 TsugiwaBold = 0;
-
-    // Sounds
-    QString RouteSetSound;
-    QString ResetSound;
-    RadioPair StepRule; // Option2(0) always, Option2(1) by column
-    RadioPair StepSync; // Option6(0) synchronous, Option6(1) asynchronous
-    QString StepAlwaysFile;
-    qint16 StepColumnIndex = 0;
-    std::array<QString, 3> StepValueFiles;
-    RadioPair PreBroadcastRule; // Option2(2) always, Option2(3) by flag
-    RadioPair PreBroadcastSync; // Option7(0) synchronous, Option7(1) asynchronous
-    QString PreBroadcastAlwaysFile;
-    std::array<QString, 3> PreBroadcastFlagFiles;
-
-    // Numbered-ticket preview
-    qint16 UseTicketPreview = 0;
-    QString TicketPluginPath;
+    RadioPair PanelAssign;                  // Option3(0) automatic, Option3(1) individual
+    std::array<RadioPair, 3> PanelSources;  // per state: built-in, user
+    RadioPair StepRule;                     // Option2(0) always, Option2(1) by column
+    RadioPair StepSync;                     // Option6(0) synchronous, Option6(1) asynchronous
+    RadioPair PreBroadcastRule;             // Option2(2) always, Option2(3) by flag
+    RadioPair PreBroadcastSync;             // Option7(0) synchronous, Option7(1) asynchronous
     std::array<RadioState, 3> TicketDate{}; // print date, route-set date, fixed date
-    QString TicketFixedDate;
 
     bool operator==(const OptionRecord &) const = default;
 };

@@ -1,7 +1,5 @@
 #include "sound/MciCommand.h"
 
-#include "base/ByteString.h"
-
 #include <QStringList>
 
 namespace Mci {
@@ -40,9 +38,9 @@ bool is(const QString &w, const char *keyword) {
 
 } // namespace
 
-Command parseCommand(const QByteArray &cp932) {
+Command parseCommand(const QString &text) {
     Command c;
-    const QStringList w = words(Cp932::decode(cp932));
+    const QStringList w = words(text);
     if (w.size() < 2)
         return c;
     const QString &verb = w[0];

@@ -1,13 +1,12 @@
 #pragma once
-// The text commands of the media-control layer, parsed. The commands come
-// in code page 932 bytes, so file names may hold Japanese.
+// The text commands of the media-control layer, parsed. A command is text
+// as the program holds it, so a file name may hold any character.
 //
 //   close A
 //   open "file" type waveaudio|sequencer alias A [wait]
 //   play A [from N] [wait]
 //   stop A
 
-#include <QByteArray>
 #include <QString>
 
 namespace Mci {
@@ -24,7 +23,7 @@ struct Command {
     bool wait = false;
 };
 
-Command parseCommand(const QByteArray &cp932);
+Command parseCommand(const QString &text);
 
 // Result codes; 0 is success. The callers never look at them, but tests do.
 constexpr int kOk = 0;
@@ -38,13 +37,13 @@ constexpr int kErrDuplicateAlias = 289;
 
 } // namespace Mci
 
-// Where the commands go: the platform's mciSendStringA (an empty return
-// text, no callback window) and its Sleep, on the device's own time.
+// Where the commands go (an empty return text, no callback window) and the
+// pause between sounds, on the device's own time.
 class MciDevice {
 public:
     virtual ~MciDevice() = default;
     // Runs one command; returns Mci::kOk or an error code. Never throws.
-    virtual int send(const QByteArray &cp932Command) = 0;
+    virtual int send(const QString &command) = 0;
     // Waits `ms` milliseconds; 0 gives up the rest of the time slice once.
     virtual void sleep(int ms) = 0;
 };

@@ -7,14 +7,15 @@ const QString kUsable = QStringLiteral("音合使用可");
 const QString kUnusable = QStringLiteral("音合使用不可");
 } // namespace
 
-KTape::KTape(TapeServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_caption(kUnusable) {}
+KTape::KTape(SoundPort &sound, const PreBroadcastSoundOptions &settings,
+             SpeechEngineFactory makeEngine, std::function<QString()> osName, QObject *parent)
+    : QObject(parent), m_sound(sound), m_settings(settings), m_makeEngine(std::move(makeEngine)),
+      m_osName(std::move(osName)), m_caption(kUnusable) {}
 
 KTape::~KTape() = default;
 
 bool KTape::isVista() const {
-    return (m_services.osName ? m_services.osName() : GetOsInfo()) ==
-           QLatin1String("Windows Vista");
+    return (m_osName ? m_osName() : GetOsInfo()) == QLatin1String("Windows Vista");
 }
 
 void KTape::setGroupEnabled(bool on) {
@@ -27,8 +28,8 @@ void KTape::setGroupEnabled(bool on) {
 void KTape::InitSpeech() {
     if (!isVista()) {
         try {
-            if (m_services.engineFactory)
-                m_engine = m_services.engineFactory();
+            if (m_makeEngine)
+                m_engine = m_makeEngine();
         } catch (...) {
             m_engine.reset();
         }
@@ -75,23 +76,19 @@ QString KTape::flagFile(const PreBroadcastSoundOptions &s, qint16 flag) const {
     return flag >= 1 && flag <= 3 ? s.FlagFiles[size_t(flag - 1)] : QString();
 }
 
-PreBroadcastSoundOptions KTape::settings() const {
-    return m_services.settings ? m_services.settings() : PreBroadcastSoundOptions{};
-}
-
 void KTape::stepFareDisplay(StepDirection direction) {
-    if (m_list.row(m_list.currentRow).AdvanceFlag == 1 && m_services.stepFareDisplay)
-        m_services.stepFareDisplay(direction);
+    if (m_list.row(m_list.currentRow).AdvanceFlag == 1)
+        emit stepRequested(direction);
 }
 
 void KTape::step(StepDirection direction, const PreBroadcastSoundOptions &s, const QString &file,
                  const QString &suffix) {
     try {
-        if (!file.isEmpty() && m_services.sound)
-            m_services.sound->PlaySoundFile(file, suffix, s.Sync, 0);
+        if (!file.isEmpty())
+            m_sound.PlaySoundFile(file, suffix, s.Sync, 0);
         const bool steps = m_list.row(m_list.currentRow).AdvanceFlag == 1;
         const int rowStep = !steps ? 0 : direction == StepDirection::Forward ? 1 : -1;
-        SpeakRow(m_services.englishFollowing ? m_services.englishFollowing(rowStep) : QString());
+        SpeakRow(m_englishFollowing ? m_englishFollowing(rowStep) : QString());
     } catch (...) {
         // An engine fault ends the announcement; the step below still runs.
     }
@@ -105,7 +102,7 @@ void KTape::TapeForward() {
         stepFareDisplay(StepDirection::Forward);
         return;
     }
-    const PreBroadcastSoundOptions s = settings();
+    const PreBroadcastSoundOptions s = m_settings;
     const QString file = s.Rule == PreBroadcastRule::Always
                              ? s.AlwaysFile
                              : flagFile(s, m_list.row(m_list.currentRow).SoundFlag);
@@ -119,7 +116,7 @@ void KTape::TapeBack() {
         stepFareDisplay(StepDirection::Back);
         return;
     }
-    const PreBroadcastSoundOptions s = settings();
+    const PreBroadcastSoundOptions s = m_settings;
     step(StepDirection::Back, s, flagFile(s, m_list.row(m_list.currentRow).SoundFlag),
          QStringLiteral("S2"));
 }

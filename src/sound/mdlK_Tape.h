@@ -16,26 +16,18 @@
 #include <functional>
 #include <memory>
 
-// What the tape reaches beyond itself.
-struct TapeServices {
-    // Makes the speech engine at InitSpeech; none (speech unusable) when
-    // empty or when it returns nullptr.
-    std::function<std::unique_ptr<SpeechEngine>()> engineFactory;
-    SoundPort *sound = nullptr; // the sounds before a row; none when null
-    // The options of those sounds as they stand when a button is pressed.
-    std::function<PreBroadcastSoundOptions()> settings;
-    std::function<QString()> osName;                    // GetOsInfo when empty
-    std::function<void(StepDirection)> stepFareDisplay; // no stepping when empty
-    // The English sentence that follows an announcement, for the board row
-    // `rowStep` (-1, 0, +1) from the current one, where the announcement's
-    // step takes it; empty: none.
-    std::function<QString(int rowStep)> englishFollowing;
-};
+// Makes the speech engine at InitSpeech; none (speech unusable) when empty
+// or when it returns nullptr.
+using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 
 class KTape : public QObject, public AnnouncementPort {
     Q_OBJECT
 public:
-    explicit KTape(TapeServices services, QObject *parent = nullptr);
+    // `sound` plays the sounds before a row, with `settings` as they stand
+    // when a button is pressed; `osName` is GetOsInfo when empty.
+    KTape(SoundPort &sound, const PreBroadcastSoundOptions &settings,
+          SpeechEngineFactory makeEngine, std::function<QString()> osName = {},
+          QObject *parent = nullptr);
     ~KTape() override;
 
     void InitSpeech();
@@ -56,19 +48,30 @@ public:
     QString caption() const { return m_caption; }
     // The display clear and its release switch the group (not the buttons).
     void setGroupEnabled(bool on);
+    // The English sentence that follows an announcement, for the board row
+    // `rowStep` (-1, 0, +1) from the current one, where the announcement's
+    // step takes it; empty: none. Set by the board's language feature.
+    void setEnglishFollowing(std::function<QString(int rowStep)> sentence) {
+        m_englishFollowing = std::move(sentence);
+    }
 
 signals:
     void stateChanged();
+    // A row asks the fare display to step the same way.
+    void stepRequested(StepDirection direction);
 
 private:
     void step(StepDirection direction, const PreBroadcastSoundOptions &s, const QString &file,
               const QString &suffix);
     void stepFareDisplay(StepDirection direction);
-    PreBroadcastSoundOptions settings() const;
     QString flagFile(const PreBroadcastSoundOptions &s, qint16 flag) const;
     bool isVista() const;
 
-    TapeServices m_services;
+    SoundPort &m_sound;
+    const PreBroadcastSoundOptions &m_settings;
+    SpeechEngineFactory m_makeEngine;
+    std::function<QString()> m_osName;
+    std::function<QString(int rowStep)> m_englishFollowing;
     std::unique_ptr<SpeechEngine> m_engine;
     AnnouncementList m_list;
     bool m_speechAvailable = false;

@@ -1,6 +1,5 @@
 #include "sound/mdlSndAPI.h"
 
-#include "base/ByteString.h"
 #include "base/Paths.h"
 
 #include <QFileInfo>
@@ -15,7 +14,7 @@ SndApi::SndApi(MciDevice &device, QString baseName)
     : m_device(device), m_baseName(std::move(baseName)) {}
 
 void SndApi::send(const QString &command) {
-    m_device.send(Cp932::encode(command));
+    m_device.send(command);
 }
 
 QString SndApi::SoundAlias(const QString &suffix) const {

@@ -3,6 +3,7 @@
 #include "console/ConsoleLayout.h"
 #include "console/TapeGroup.h"
 #include "console/frmCtl.h"
+#include "model/Options.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -16,6 +17,19 @@ private slots:
     void everythingInsideTheNarrowConsole();
     void previewAreaLiesRightOfTheNarrowConsole();
 };
+
+namespace {
+struct Silence : SoundPort {
+    void PlaySoundFile(const QString &, const QString &, bool, int) override {}
+};
+
+// A console with no sound and the default options.
+struct Console {
+    Silence sound;
+    Options options = Options::defaults(QDate(2026, 12, 20));
+    frmCtl window{sound, options};
+};
+} // namespace
 
 void TestConsoleLayout::groupsAtTheirPlaces_data() {
     using namespace ConsoleLayout;
@@ -47,20 +61,22 @@ void TestConsoleLayout::groupsAtTheirPlaces_data() {
 void TestConsoleLayout::groupsAtTheirPlaces() {
     QFETCH(QString, name);
     QFETCH(QRect, place);
-    frmCtl console;
-    auto *w = console.findChild<QWidget *>(name);
+    Console c;
+    auto *w = c.window.findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->geometry(), place);
 }
 
 void TestConsoleLayout::everythingInsideTheNarrowConsole() {
-    frmCtl console;
+    Console c;
+    frmCtl &console = c.window;
     QCOMPARE(console.size(), QSize(353, 173));
     QCOMPARE(console.backlightGroup()->parentWidget(), &console);
     QCOMPARE(console.tapeGroup()->parentWidget(), &console);
     const QRect client(0, -4, ConsoleLayout::ClientWidth, ConsoleLayout::ClientHeight + 4);
     // The preview area is seen only when the console is wide.
-    const QStringList previewArea{"lblSeirikenPrev", "picSeirikenPrev", "Combo1"};
+    const QStringList previewArea{QStringLiteral("lblSeirikenPrev"),
+                                  QStringLiteral("picSeirikenPrev"), QStringLiteral("Combo1")};
     for (QWidget *w : console.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!w->isWindow() && !previewArea.contains(w->objectName()))
             QVERIFY2(client.contains(w->geometry()), qPrintable(w->objectName()));

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree, unpacks it into a temporary
 # root and runs what it installed there.
 #   package_test.sh BUILD_DIR VERSION [CPACK]
@@ -33,8 +34,28 @@ dpkg-deb -x "$deb" "$root"
 # Both programs answer without a display.
 got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/MT-12" --version)
 [[ $got == "MT-12 $version" ]] || fail "MT-12 --version said: $got"
+got=$(env -u DISPLAY "$root/usr/bin/faredata" --version)
+[[ $got == "faredata $version" ]] || fail "faredata --version said: $got"
 env -u DISPLAY "$root/usr/bin/faredata" --help >"$tmp/help.txt"
 grep -q '^       faredata gtfs FEED$' "$tmp/help.txt" || fail "faredata --help: $(cat "$tmp/help.txt")"
+env -u DISPLAY "$root/usr/bin/faredata" lint --help >"$tmp/help.txt"
+grep -q '^Example:' "$tmp/help.txt" || fail "faredata lint --help: $(cat "$tmp/help.txt")"
+
+# The manual pages, compressed, and the licence terms.
+for page in MT-12 faredata; do
+    gzip -t "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null || fail "no man page $page.1.gz"
+    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"mirutoa $version\"" ||
+        fail "man page $page names another version"
+done
+grep -q '^License: GPL-3.0-or-later$' "$root/usr/share/doc/mirutoa/copyright" || fail "copyright"
+[[ -n $(dpkg-deb -f "$deb" Recommends | grep xdg-utils) ]] || fail "Recommends lacks xdg-utils"
+
+# Lintian, where it is installed, finds no error (warnings are printed).
+if command -v lintian >/dev/null; then
+    lintian --fail-on error "$deb" >"$tmp/lintian.log" 2>&1 ||
+        { cat "$tmp/lintian.log" >&2; fail "lintian"; }
+    grep -v 'running with root privileges' "$tmp/lintian.log" >&2 || true
+fi
 
 # The menu entry starts the program in the installed sample data.
 desktop=$root/usr/share/applications/jp.mirutoa.MT12.desktop
@@ -57,8 +78,11 @@ appstreamcli validate-tree --no-net --strict "$root" >"$tmp/as.log" 2>&1 ||
 
 # The unpacked tool draws a board of an installed route, and the unpacked
 # program starts there and keeps running until it is stopped.
-"$root/usr/bin/faredata" render "$root$data/1.hy3" "$tmp/board.png" 2>/dev/null
+# Outside a desktop session it says nothing on a normal run.
+env -u XDG_RUNTIME_DIR "$root/usr/bin/faredata" render "$root$data/1.hy3" "$tmp/board.png" \
+    2>"$tmp/render.err"
 [[ -s $tmp/board.png ]] || fail "faredata render"
+[[ ! -s $tmp/render.err ]] || fail "faredata render printed: $(cat "$tmp/render.err")"
 cd "$root$data"
 set +e
 QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$tmp/config timeout 4 "$root/usr/bin/MT-12" \

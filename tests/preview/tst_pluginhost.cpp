@@ -3,14 +3,11 @@
 // is read again.
 #include "PluginFixture.h"
 
-#include "base/ByteString.h"
 #include "base/Fonts.h"
+#include "preview/TicketPluginHost.h"
 #include "preview/TicketRenderer.h"
-#include "reslib/PluginHost.h"
 
-#include <QComboBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
 
@@ -20,34 +17,29 @@ class TestPluginHost : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { installFontSubstitutions(); }
-    void validPluginFillsTheControls();
+    void validPluginGivesItsRecordRemarksAndCompanies();
     void notAPluginChangesNothing_data();
     void notAPluginChangesNothing();
-    void drawsWithCodePage932Texts();
+    void drawsTheFieldsItIsGiven();
     void changedFileIsReadAgain();
 };
 
-void TestPluginHost::validPluginFillsTheControls() {
-    PluginHost host;
-    const QString path = samplePlugin("company.4SP");
+void TestPluginHost::validPluginGivesItsRecordRemarksAndCompanies() {
+    TicketPluginHost host;
+    const QString path = samplePlugin(QStringLiteral("company.4SP"));
     PluginInfo info;
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 1);
     QCOMPARE(info.PreviewWidth, 220);
     QCOMPARE(info.CompanySwitch, 3);
     QCOMPARE(info.BarcodeRouteMethod, 1);
 
-    QPlainTextEdit remarks;
-    remarks.setPlainText(QStringLiteral("old"));
-    host.Zk4_SetPlgComment(path, &remarks);
-    QVERIFY(
-        remarks.toPlainText().startsWith(QStringLiteral("三つの事業者で共通に使う整理券です。")));
-    QCOMPARE(remarks.toPlainText().count('\n'), 2);
+    const QString remarks = host.remarks(path);
+    QVERIFY(remarks.startsWith(QStringLiteral("三つの事業者で共通に使う整理券です。")));
+    QCOMPARE(remarks.count(QLatin1Char('\n')), 2);
 
-    QComboBox companies;
-    host.Zk4_SetCorpAddList(path, &companies);
-    QCOMPARE(companies.count(), 3);
-    QCOMPARE(companies.itemText(2), QStringLiteral("山手乗合自動車"));
-    QCOMPARE(companies.currentIndex(), -1); // nothing chosen yet
+    const QStringList companies = host.companies(path);
+    QCOMPARE(companies.size(), 3);
+    QCOMPARE(companies.at(2), QStringLiteral("山手乗合自動車"));
 }
 
 void TestPluginHost::notAPluginChangesNothing_data() {
@@ -58,38 +50,35 @@ void TestPluginHost::notAPluginChangesNothing_data() {
 }
 
 void TestPluginHost::notAPluginChangesNothing() {
-    PluginHost host;
+    TicketPluginHost host;
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
-    const QString path = write(dir, "bad.4SP", bytes);
+    const QString path = write(dir, QStringLiteral("bad.4SP"), bytes);
     PluginInfo info;
     info.PreviewWidth = 7;
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 0);
     QCOMPARE(info.PreviewWidth, 7);
-    QPlainTextEdit remarks;
-    remarks.setPlainText(QStringLiteral("kept"));
-    host.Zk4_SetPlgComment(path, &remarks);
-    QCOMPARE(remarks.toPlainText(), QStringLiteral("kept"));
-    QComboBox companies;
-    host.Zk4_SetCorpAddList(path, &companies);
-    QCOMPARE(companies.count(), 0);
+    QVERIFY(host.remarks(path).isEmpty());
+    QVERIFY(host.companies(path).isEmpty());
     QImage image(50, 20, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    host.Zk4_DrawSeiriken(path, &p, "a", "b", "c", 1, 2, 3, -1);
+    host.Zk4_DrawSeiriken(
+        path, p, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), 1, 2, 3, -1});
     p.end();
     QCOMPARE(image.pixel(25, 10), qRgb(255, 255, 255));
     QCOMPARE(host.Zk4_GetPlgInfo(QString(), info), 0);
-    QCOMPARE(host.Zk4_GetPlgInfo(dir.filePath("missing.4SP"), info), 0);
+    QCOMPARE(host.Zk4_GetPlgInfo(dir.filePath(QStringLiteral("missing.4SP")), info), 0);
     QCOMPARE(host.Zk4_GetPlgInfo(dir.path(), info), 0); // a folder
 }
 
-void TestPluginHost::drawsWithCodePage932Texts() {
-    PluginHost host;
-    const QString path = samplePlugin("barcode.4SP");
+void TestPluginHost::drawsTheFieldsItIsGiven() {
+    TicketPluginHost host;
+    const QString path = samplePlugin(QStringLiteral("barcode.4SP"));
     const auto plugin = host.load(path);
     QVERIFY(plugin);
-    const TicketFields fields{QStringLiteral("髙島屋前"),
+    // A stop name with letters code page 932 lacks is drawn as it is.
+    const TicketFields fields{QStringLiteral("髙島屋前 zoë 한글"),
                               QStringLiteral("03-05-2008"),
                               QStringLiteral("12:34:56"),
                               12,
@@ -106,26 +95,25 @@ void TestPluginHost::drawsWithCodePage932Texts() {
     drawn.fill(Qt::white);
     {
         QPainter p(&drawn);
-        host.Zk4_DrawSeiriken(path, &p, Cp932::encode(fields.stopName), Cp932::encode(fields.date),
-                              Cp932::encode(fields.time), 12, 34, 5, -1);
+        host.Zk4_DrawSeiriken(path, p, fields);
     }
     QCOMPARE(drawn, expected);
     QVERIFY(drawn != QImage(220, 93, QImage::Format_RGB32));
 }
 
 void TestPluginHost::changedFileIsReadAgain() {
-    PluginHost host;
+    TicketPluginHost host;
     QTemporaryDir dir;
     const QString path =
-        write(dir, "p.4SP", minimal(R"("previewWidth": 100, "previewHeight": 40)"));
+        write(dir, QStringLiteral("p.4SP"), minimal(R"("previewWidth": 100, "previewHeight": 40)"));
     PluginInfo info;
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 1);
     QCOMPARE(info.PreviewWidth, 100);
     QThread::msleep(20); // a later modification time
-    write(dir, "p.4SP", minimal(R"("previewWidth": 120, "previewHeight": 40)"));
+    write(dir, QStringLiteral("p.4SP"), minimal(R"("previewWidth": 120, "previewHeight": 40)"));
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 1);
     QCOMPARE(info.PreviewWidth, 120);
-    write(dir, "p.4SP", "MZ");
+    write(dir, QStringLiteral("p.4SP"), "MZ");
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 0);
 }
 

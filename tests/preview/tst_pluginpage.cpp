@@ -1,8 +1,9 @@
 // The options page 「整理券プレビュー」 in the whole program: choosing,
 // refusing and clearing a plug-in, the property list and remarks, the
 // console's preview size and company list, the date group and the calendar.
-#include "../routeop/RouteFixture.h"
+#include "DialogDriver.h"
 #include "PluginFixture.h"
+#include "RouteFixture.h"
 
 #include "app/Simulator.h"
 #include "base/Clock.h"
@@ -54,7 +55,7 @@ struct ScriptedCalendar : InfoDialogService {
     }
 };
 
-struct Program : RecordedServices {
+struct Program : RecordedServices, DialogDriver {
     ScriptedPickers pickers;
     ScriptedCalendar calendar;
     QTemporaryDir dir;
@@ -68,24 +69,12 @@ struct Program : RecordedServices {
         sim->start();
     }
     frmOption *dialog() const { return sim->optionsDialog(); }
+    QWidget *driven() const override { return dialog(); }
     ConsolePreview *console() const { return sim->console()->preview(); }
     frmOption *open() const {
         dialog()->show();
         dialog()->Option1_Click(5);
         return dialog();
-    }
-    template <typename T> T *find(const QString &name) const {
-        T *w = dialog()->findChild<T *>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    void click(const QString &name) const {
-        auto *b = find<QAbstractButton>(name);
-        QVERIFY2(b, qPrintable(name));
-        QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(name));
-        const QPoint at(qobject_cast<QPushButton *>(b) ? b->width() / 2 : 8, b->height() / 2);
-        QTest::mouseClick(b, Qt::LeftButton, {}, at);
     }
     void choose(const QString &path) {
         pickers.file = path;
@@ -118,7 +107,28 @@ private slots:
     void clearKeepsTheConsole();
     void fixedDateFromTheCalendar();
     void setPlginBeforeThePagesExist();
+    void unstorablePathIsMarked();
 };
+
+// A path the settings file cannot store is marked beside its box, on every
+// page with a path the user picks.
+void TestPluginPage::unstorablePathIsMarked() {
+    Program p;
+    p.open();
+    for (const char *name : {"Text2_0", "txtSelectPanel_0", "txtSelectSound_0", "txtSeiriPlgDir"}) {
+        auto *box = p.find<QLineEdit>(QString::fromLatin1(name));
+        QVERIFY2(box, name);
+        auto *note = box->findChild<QLabel *>();
+        QVERIFY2(note, name);
+        box->setText(QStringLiteral("/tmp/音"));
+        QVERIFY2(note->isHidden(), name);
+        box->setText(QStringLiteral("/tmp/zoë/한글"));
+        QVERIFY2(!note->isHidden(), name);
+        QCOMPARE(note->text(), QStringLiteral("保存できない文字があります"));
+        box->setText(QString());
+        QVERIFY2(note->isHidden(), name);
+    }
+}
 
 void TestPluginPage::switchShowsTheGroups() {
     Program p;
@@ -156,7 +166,8 @@ void TestPluginPage::choosingFillsThePageAndTheConsole_data() {
     QTest::newRow("bar code") << "barcode.4SP" << 10 << "社名切り替え:---> 不可" << QStringList();
     QTest::newRow("three companies")
         << "company.4SP" << 10 << "社名切り替え:---> 可能"
-        << QStringList{"ミルトア交通", "みなと観光バス", "山手乗合自動車"};
+        << QStringList{QStringLiteral("ミルトア交通"), QStringLiteral("みなと観光バス"),
+                       QStringLiteral("山手乗合自動車")};
 }
 
 void TestPluginPage::choosingFillsThePageAndTheConsole() {
@@ -171,8 +182,9 @@ void TestPluginPage::choosingFillsThePageAndTheConsole() {
     p.console()->picture()->setPictureSize(50, 50);
     const QString path = samplePlugin(file);
     p.choose(path);
-    QCOMPARE(p.pickers.calls, QStringList{"0||プラグインの選択|整理券プラグイン(*.4SP)0*.4SP00"});
-    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join('|')));
+    QCOMPARE(p.pickers.calls,
+             QStringList{QStringLiteral("0||プラグインの選択|整理券プラグイン(*.4SP)0*.4SP00")});
+    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join(QLatin1Char('|'))));
     QCOMPARE(p.pathBox(), path);
     QCOMPARE(p.sim->options().TicketPluginPath, path);
     QCOMPARE(p.listLines().size(), lines);
@@ -205,16 +217,17 @@ void TestPluginPage::notAPluginIsRefused() {
     p.dialog()->modelChanged();
     QImage outside(4, 4, QImage::Format_RGB32);
     outside.fill(Qt::red);
-    outside.save(p.dir.filePath("outside.png"));
-    const QString good = samplePlugin("company.4SP");
+    outside.save(p.dir.filePath(QStringLiteral("outside.png")));
+    const QString good = samplePlugin(QStringLiteral("company.4SP"));
     p.choose(good);
     QCOMPARE(p.console()->companies()->count(), 3);
     const QStringList lines = p.listLines();
     const QString remarks = p.remarks();
 
     p.choose(write(p.dir, name, bytes));
-    QCOMPARE(p.prompts.titles, QStringList{"プラグインロードエラー"});
-    QCOMPARE(p.prompts.texts, QStringList{"指定したファイルはプラグインでないか、内容が不正です"});
+    QCOMPARE(p.prompts.titles, QStringList{QStringLiteral("プラグインロードエラー")});
+    QCOMPARE(p.prompts.texts,
+             QStringList{QStringLiteral("指定したファイルはプラグインでないか、内容が不正です")});
     QCOMPARE(p.pathBox(), good);
     QCOMPARE(p.sim->options().TicketPluginPath, good);
     QCOMPARE(p.listLines(), lines);
@@ -227,11 +240,11 @@ void TestPluginPage::cancelChangesNothing() {
     p.sim->options().UseTicketPreview = 1;
     p.open();
     p.dialog()->modelChanged();
-    p.choose(samplePlugin("company.4SP"));
+    p.choose(samplePlugin(QStringLiteral("company.4SP")));
     p.choose(QString());
     QCOMPARE(p.pickers.calls.size(), 2);
     QVERIFY(p.prompts.texts.isEmpty());
-    QCOMPARE(p.pathBox(), samplePlugin("company.4SP"));
+    QCOMPARE(p.pathBox(), samplePlugin(QStringLiteral("company.4SP")));
     QCOMPARE(p.console()->companies()->count(), 3);
     QCOMPARE(p.listLines().size(), 10);
 }
@@ -241,7 +254,7 @@ void TestPluginPage::clearKeepsTheConsole() {
     p.sim->options().UseTicketPreview = 1;
     p.open();
     p.dialog()->modelChanged();
-    p.choose(samplePlugin("company.4SP"));
+    p.choose(samplePlugin(QStringLiteral("company.4SP")));
     p.console()->picture()->setPictureSize(220, 93);
     auto *clear = p.find<QPushButton>(QStringLiteral("Command11"));
     QVERIFY(!clear->text().isEmpty());
@@ -275,11 +288,11 @@ void TestPluginPage::setPlginBeforeThePagesExist() {
     QVERIFY(!p.dialog()->pagesBuilt());
     PluginPage *page = p.sim->pluginPage();
     // A stored plug-in that is no plug-in is silent.
-    QVERIFY(!page->SetPlgin(p.dir.filePath("missing.4SP")));
+    QVERIFY(!page->SetPlgin(p.dir.filePath(QStringLiteral("missing.4SP"))));
     QVERIFY(!page->SetPlgin(QString()));
     QVERIFY(p.prompts.texts.isEmpty());
     QVERIFY(!p.dialog()->pagesBuilt());
-    p.sim->options().TicketPluginPath = samplePlugin("company.4SP");
+    p.sim->options().TicketPluginPath = samplePlugin(QStringLiteral("company.4SP"));
     QVERIFY(page->SetPlgin(p.sim->options().TicketPluginPath));
     QVERIFY(!p.dialog()->pagesBuilt());
     QCOMPARE(p.console()->companies()->count(), 3);
@@ -287,7 +300,7 @@ void TestPluginPage::setPlginBeforeThePagesExist() {
     p.open();
     QCOMPARE(p.listLines().size(), 10);
     QVERIFY(p.remarks().startsWith(QStringLiteral("三つの事業者")));
-    QCOMPARE(p.pathBox(), samplePlugin("company.4SP"));
+    QCOMPARE(p.pathBox(), samplePlugin(QStringLiteral("company.4SP")));
 }
 
 QTEST_MAIN(TestPluginPage)

@@ -1,4 +1,6 @@
+#include "ErrorOf.h"
 #include "FailDevice.h"
+#include "GoldenFiles.h"
 
 #include "base/AppError.h"
 #include "base/BinaryCodec.h"
@@ -12,12 +14,7 @@
 
 namespace {
 
-QByteArray golden(const char *name) {
-    QFile f(QStringLiteral(MT_TEST_DATA "/hy3/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", name);
-    return f.readAll();
-}
+const GoldenFolder golden{"hy3"};
 
 // The rows two_rows.hy3 holds, as its README spells them out.
 QList<FareRow> twoRows() {
@@ -29,15 +26,6 @@ QList<FareRow> twoRows() {
     rows[1].TicketNumber = 2;
     rows[1].Fares[149] = -32768;
     return rows;
-}
-
-int errorOf(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

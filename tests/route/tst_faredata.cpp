@@ -1,3 +1,5 @@
+#include "ErrorOf.h"
+
 #include "base/AppError.h"
 #include "base/ByteString.h"
 #include "route/DataIo.h"
@@ -31,15 +33,6 @@ QList<FareRow> makeRows(int count) {
     for (int i = 1; i <= count; ++i)
         rows << makeRow(i);
     return rows;
-}
-
-int errorOf(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 QByteArray withRowCount(QByteArray file, qint16 count) {
@@ -228,23 +221,18 @@ void TestFareData::missingFileAndFolder() {
     RouteState state;
     state.RowCount = 7;
     state.CurrentRow = 2;
-    auto errorOf = [&](const QString &path) {
-        try {
-            DataIo::LoadFareData(path, 1, table, state);
-        } catch (const AppError &e) {
-            return e.number();
-        }
-        return 0;
+    const auto loadError = [&](const QString &path) {
+        return errorOf([&] { DataIo::LoadFareData(path, 1, table, state); });
     };
-    QCOMPARE(errorOf(m_dir.filePath(QStringLiteral("none.hy3"))), ErrNo::FileNotFound);
-    QCOMPARE(errorOf(m_dir.filePath(QStringLiteral("nofolder/1.hy3"))), ErrNo::PathNotFound);
+    QCOMPARE(loadError(m_dir.filePath(QStringLiteral("none.hy3"))), ErrNo::FileNotFound);
+    QCOMPARE(loadError(m_dir.filePath(QStringLiteral("nofolder/1.hy3"))), ErrNo::PathNotFound);
     QDir(m_dir.path()).mkdir(QStringLiteral("dir.hy3"));
-    QCOMPARE(errorOf(m_dir.filePath(QStringLiteral("dir.hy3"))), ErrNo::PathFileAccess);
+    QCOMPARE(loadError(m_dir.filePath(QStringLiteral("dir.hy3"))), ErrNo::PathFileAccess);
     // Regular files only: a link to a device, or a FIFO, which would block
     // an ordinary open until something writes to it.
     const QString zero = m_dir.filePath(QStringLiteral("zero.hy3"));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
-    QCOMPARE(errorOf(zero), ErrNo::PathFileAccess);
+    QCOMPARE(loadError(zero), ErrNo::PathFileAccess);
     const QString fifo = m_dir.filePath(QStringLiteral("fifo.hy3"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     // Should the open block after all, a writer lets it go after 5 s and
@@ -259,7 +247,7 @@ void TestFareData::missingFileAndFolder() {
                 ::close(fd);
         }
     });
-    const int fifoError = errorOf(fifo);
+    const int fifoError = loadError(fifo);
     done = true;
     unblock.join();
     QCOMPARE(fifoError, ErrNo::PathFileAccess);
@@ -285,27 +273,26 @@ void TestFareData::paths_data() {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("path");
     const QString sep = QDir::separator();
-    QTest::newRow("leading zeros") << "fare"
-                                   << "00007"
-                                   << "fare" + sep + "7.hy3";
+    QTest::newRow("leading zeros")
+        << "fare"
+        << "00007" << QStringLiteral("fare") + sep + QStringLiteral("7.hy3");
     QTest::newRow("five digits") << "fare"
                                  << "70000"
-                                 << "fare" + sep + "70000.hy3";
+                                 << QStringLiteral("fare") + sep + QStringLiteral("70000.hy3");
     QTest::newRow("empty route") << "fare"
-                                 << ""
-                                 << "fare" + sep + "0.hy3";
+                                 << "" << QStringLiteral("fare") + sep + QStringLiteral("0.hy3");
     QTest::newRow("empty folder") << ""
                                   << "00123"
                                   << "123.hy3";
-    QTest::newRow("ends in backslash") << "fare\\"
-                                       << "1"
-                                       << "fare" + sep + "1.hy3";
+    QTest::newRow("ends in backslash")
+        << "fare\\"
+        << "1" << QStringLiteral("fare") + sep + QStringLiteral("1.hy3");
     QTest::newRow("ends in slash") << "fare/"
-                                   << "1"
-                                   << "fare" + sep + "1.hy3";
-    QTest::newRow("windows folder") << "data\\fare"
-                                    << "00123"
-                                    << "data" + sep + "fare" + sep + "123.hy3";
+                                   << "1" << QStringLiteral("fare") + sep + QStringLiteral("1.hy3");
+    QTest::newRow("windows folder")
+        << "data\\fare"
+        << "00123"
+        << QStringLiteral("data") + sep + QStringLiteral("fare") + sep + QStringLiteral("123.hy3");
 }
 
 void TestFareData::paths() {

@@ -1,5 +1,7 @@
 // The settings file on the whole program: read as the last step of start-up,
 // written after the confirmed exit question, with the damaged-file rules.
+#include "GoldenFiles.h"
+
 #include "app/Simulator.h"
 #include "base/Clock.h"
 #include "console/ConsolePreview.h"
@@ -10,6 +12,9 @@
 #include "panel/Form1.h"
 #include "persist/mdlIniIoEx.h"
 #include "reslib/Prompts.h"
+#include "settings/SettingsCodec.h"
+
+#include "ScratchMount.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,12 +28,7 @@
 
 namespace {
 
-QByteArray golden(const char *name) {
-    QFile file(QStringLiteral(MT_TEST_DATA "/settings/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", name);
-    return file.readAll();
-}
+const GoldenFolder golden{"settings"};
 
 QByteArray readFile(const QString &path) {
     QFile file(path);
@@ -46,7 +46,8 @@ public:
     QStringList shown;
     bool askYesNo(QWidget *, const QString &, const QString &) override { return true; }
     void inform(QWidget *, const QString &title, const QString &text, Icon icon) override {
-        shown << title + QLatin1Char('|') + text + (icon == Icon::None ? "" : "|icon");
+        shown << title + QLatin1Char('|') + text +
+                     (icon == Icon::None ? QStringLiteral("") : QStringLiteral("|icon"));
     }
 };
 
@@ -111,10 +112,13 @@ private slots:
     void scrollValueBeyond16BitsOverflows();
     void cutFileAppliesNothing();
     void listIndexBeyondItsListStopsTheApply();
+    void greyedPrefixBoldIsNotBold();
     void twoButtonsSelectedLaterWins();
     void placeOffEveryScreenIsPulledBack();
     void failedSaveShowsTheMessageAndStillEnds();
     void readOnlyProgramFolderUsesTheConfigurationFolder();
+    void fullDiskShowsTheMessageKeepsTheFileAndEnds();
+    void startRemovesLeftoversOfACutSave();
 };
 
 void TestLoadSave::firstStartWritesTheDefaults() {
@@ -212,14 +216,12 @@ void TestLoadSave::dialogShowsTheRestoredOptions() {
             dialog->modelChanged();
             QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("fraSeiriNum"))->isEnabled());
             IniIoServices io;
-            io.panel = p.sim->panel();
-            io.console = p.sim->console();
-            io.backlight = p.sim->backlight();
-            io.options = &p.sim->options();
             io.prompts = &p.prompts;
             io.location = {p.folder, QStringLiteral("MT-12"), QString()};
             io.optionsApplied = [dialog] { dialog->modelChanged(); };
-            mdlIniIoEx(io).LoadSettings();
+            mdlIniIoEx(*p.sim->panel(), *p.sim->console(), *p.sim->backlight(), p.sim->options(),
+                       dialog->customColours(), io)
+                .LoadSettings();
         } else {
             dialog->buildPages();
         }
@@ -323,6 +325,21 @@ void TestLoadSave::listIndexBeyondItsListStopsTheApply() {
     QCOMPARE(p.sim->console()->frameGeometry().bottomRight(), QPoint(1023, 767));
 }
 
+void TestLoadSave::greyedPrefixBoldIsNotBold() {
+    // TsugiwaBold stored as 2 (a greyed check box) and a rejected sound
+    // column after it, so SetProp never runs: the strip's prefix stays plain
+    // from the cells' step on, as SetProp would leave it.
+    SettingsFile file = SettingsCodec::fromBytes(golden("full.in4"));
+    file.options.values.TsugiwaBold = 2;
+    file.options.values.StepSound.ColumnIndex = 150;
+    Program p(SettingsCodec::toBytes(file));
+    p.start();
+    QCOMPARE(p.prompts.shown,
+             QStringList{errorBox(380, QStringLiteral("プロパティの値が不正です。"))});
+    QCOMPARE(p.sim->options().TsugiwaBold, CheckState(2));
+    QVERIFY(!p.sim->panel()->ChimeiCtl()->TsugiwaBold());
+}
+
 void TestLoadSave::twoButtonsSelectedLaterWins() {
     // Option3(0) and Option3(1) both selected: "個別に設定する" wins.
     Program p(defaultsWith(24, -1));
@@ -372,6 +389,33 @@ void TestLoadSave::readOnlyProgramFolderUsesTheConfigurationFolder() {
     p.closeWithYes();
     const QString fallback = p.fallbackFolder() + QStringLiteral("/MT-12.in4");
     QCOMPARE(readFile(fallback), golden("full.in4"));
+}
+
+void TestLoadSave::fullDiskShowsTheMessageKeepsTheFileAndEnds() {
+    if (!ScratchMount::available())
+        QSKIP("needs root to mount a file system that fills up");
+    ScratchMount disk(8 * 1024);
+    QVERIFY(disk.mounted());
+    Program p(golden("full.in4"));
+    p.folder = disk.path();
+    writeFile(p.settingsPath(), golden("full.in4"));
+    p.start();
+    QVERIFY(p.prompts.shown.isEmpty());
+    disk.fill();
+    p.closeWithYes();
+    QCOMPARE(p.prompts.shown,
+             QStringList{errorBox(61, QStringLiteral("ディスクの空き容量が不足しています。"))});
+    QCOMPARE(p.ended, 1);
+    QCOMPARE(readFile(p.settingsPath()), golden("full.in4"));
+}
+
+void TestLoadSave::startRemovesLeftoversOfACutSave() {
+    Program p(golden("full.in4"));
+    const QString leftover = p.settingsPath() + QStringLiteral(".qWeRty");
+    writeFile(leftover, golden("full.in4").left(100));
+    p.start();
+    QVERIFY(p.prompts.shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(leftover));
 }
 
 QTEST_MAIN(TestLoadSave)

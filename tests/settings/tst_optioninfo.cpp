@@ -1,5 +1,8 @@
 // The options' share of the settings file: copied out of the Options model
 // and applied back in the dialog's order, with the damaged-file rules.
+#include "ErrorOf.h"
+#include "GoldenFiles.h"
+
 #include "base/AppError.h"
 #include "settings/OptionInfo.h"
 #include "settings/SettingsCodec.h"
@@ -9,12 +12,7 @@
 
 namespace {
 
-QByteArray golden(const char *name) {
-    QFile file(QStringLiteral(MT_TEST_DATA "/settings/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", name);
-    return file.readAll();
-}
+const GoldenFolder golden{"settings"};
 
 OptionRecord goldenOptions(const char *name) {
     return SettingsCodec::fromBytes(golden(name)).options;
@@ -22,15 +20,6 @@ OptionRecord goldenOptions(const char *name) {
 
 Options firstStart() {
     return Options::defaults(QDate(2026, 12, 20));
-}
-
-int applyError(const OptionRecord &record, Options &options, const OptionInfo::ApplySteps &steps) {
-    try {
-        OptionInfo::set(record, options, steps);
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -48,7 +37,7 @@ private slots:
 
 void TestOptionInfo::firstStartIsTheDefaultsFile() {
     Options options = firstStart();
-    QCOMPARE(OptionInfo::get(options).TicketFixedDate, QStringLiteral("2026/12/20"));
+    QCOMPARE(OptionInfo::get(options).values.TicketFixedDate, QStringLiteral("2026/12/20"));
     options.TicketFixedDate.clear();
     QVERIFY(OptionInfo::get(options) == goldenOptions("defaults.in4"));
 }
@@ -134,17 +123,17 @@ void TestOptionInfo::rejectedValueStopsTheApply() {
     OptionRecord record = goldenOptions("full.in4");
     qint16 *slot = nullptr;
     if (field == QLatin1String("TicketNumberStyle"))
-        slot = &record.TicketNumberStyle;
+        slot = &record.values.TicketNumberStyle;
     else if (field == QLatin1String("TicketNumberCellIndex"))
-        slot = &record.TicketNumberCellIndex;
+        slot = &record.values.InfoDigits.TicketNumber.CellIndex;
     else if (field == QLatin1String("StopNameBold"))
-        slot = &record.StopNameBold;
+        slot = &record.values.StopNameBold;
     else if (field == QLatin1String("StepColumnIndex"))
-        slot = &record.StepColumnIndex;
+        slot = &record.values.StepSound.ColumnIndex;
     else if (field == QLatin1String("StopNameFontMode"))
-        slot = &record.StopNameFontMode;
+        slot = &record.values.StopNameFontMode;
     else
-        slot = &record.UseTicketPreview;
+        slot = &record.values.UseTicketPreview;
     *slot = qint16(value);
 
     int run = 0;
@@ -153,7 +142,8 @@ void TestOptionInfo::rejectedValueStopsTheApply() {
     steps.digitColoursApplied = [&] { ++run; };
     steps.setPlugin = [&](const QString &) { ++run; };
     Options options = firstStart();
-    QCOMPARE(applyError(record, options, steps), OptionInfo::InvalidPropertyValue);
+    QCOMPARE(errorOf([&] { OptionInfo::set(record, options, steps); }),
+             OptionInfo::InvalidPropertyValue);
     QCOMPARE(run, stepsRun);
     // What came before stays applied; the plug-in path, last, never arrives.
     QCOMPARE(options.FareDataFolder, QStringLiteral("/data/運賃"));

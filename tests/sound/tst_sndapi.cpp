@@ -9,11 +9,9 @@ namespace {
 // Records the command texts and the pauses instead of playing.
 struct RecordingDevice : MciDevice {
     QStringList sent;
-    QList<QByteArray> raw;
     QList<int> sleeps;
-    int send(const QByteArray &c) override {
-        raw << c;
-        sent << QString::fromLatin1(c); // the tests' names are ASCII but one
+    int send(const QString &c) override {
+        sent << c;
         return 0;
     }
     void sleep(int ms) override { sleeps << ms; }
@@ -28,7 +26,7 @@ private slots:
     void cleanup();
     void commands_data();
     void commands();
-    void japaneseFileNameTravelsAsCp932();
+    void fileNameTravelsAsItIs();
     void closeAllSoundsClosesFourChannelsInOrder();
     void syncWaitsTheDelayAfterPlaying();
     void modelNumberNamesTheChannels_data();
@@ -43,7 +41,8 @@ private:
 
 void TestSndApi::initTestCase() {
     QVERIFY(m_dir.isValid());
-    for (const char *name : {"a.wav", "b.WAV", "c.Wav", "d.mid", "e.mp3", "f.wav ", "音.wav"}) {
+    for (const char *name :
+         {"a.wav", "b.WAV", "c.Wav", "d.mid", "e.mp3", "f.wav ", "音.wav", "zoë한글.wav"}) {
         QFile f(path(QString::fromUtf8(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
@@ -67,22 +66,29 @@ void TestSndApi::commands_data() {
                                 QStringLiteral("play MT-12S1 from 0")};
     const QString close = QStringLiteral("close MT-12S1");
 
-    QTest::newRow("wav sync") << d + "a.wav" << true
-                              << (QStringList{close, openWave("a.wav", "MT-12S1")} + syncTail);
-    QTest::newRow("WAV async") << d + "b.WAV" << false
-                               << (QStringList{close, openWave("b.WAV", "MT-12S1")} + asyncTail);
-    QTest::newRow("Wav sync") << d + "c.Wav" << true
-                              << (QStringList{close, openWave("c.Wav", "MT-12S1")} + syncTail);
+    QTest::newRow("wav sync") << d + QStringLiteral("a.wav") << true
+                              << (QStringList{close, openWave(QStringLiteral("a.wav"),
+                                                              QStringLiteral("MT-12S1"))} +
+                                  syncTail);
+    QTest::newRow("WAV async") << d + QStringLiteral("b.WAV") << false
+                               << (QStringList{close, openWave(QStringLiteral("b.WAV"),
+                                                               QStringLiteral("MT-12S1"))} +
+                                   asyncTail);
+    QTest::newRow("Wav sync") << d + QStringLiteral("c.Wav") << true
+                              << (QStringList{close, openWave(QStringLiteral("c.Wav"),
+                                                              QStringLiteral("MT-12S1"))} +
+                                  syncTail);
     QTest::newRow("mid async")
-        << d + "d.mid" << false
+        << d + QStringLiteral("d.mid") << false
         << (QStringList{
                 close,
                 QStringLiteral("open \"%1d.mid\" type sequencer alias MT-12S1 wait").arg(d)} +
             asyncTail);
-    QTest::newRow("mp3 closes only") << d + "e.mp3" << true << QStringList{close};
+    QTest::newRow("mp3 closes only") << d + QStringLiteral("e.mp3") << true << QStringList{close};
     // The ending is taken before trimming: "av" is no known kind.
-    QTest::newRow("trailing blank") << d + "f.wav " << false << QStringList{close};
-    QTest::newRow("missing file sends nothing") << d + "none.wav" << true << QStringList{};
+    QTest::newRow("trailing blank") << d + QStringLiteral("f.wav ") << false << QStringList{close};
+    QTest::newRow("missing file sends nothing")
+        << d + QStringLiteral("none.wav") << true << QStringList{};
     QTest::newRow("empty name sends nothing") << QString() << false << QStringList{};
     QTest::newRow("folder sends nothing") << m_dir.path() << false << QStringList{};
 }
@@ -99,19 +105,23 @@ void TestSndApi::commands() {
         QVERIFY(m_device.sleeps.isEmpty());
 }
 
-void TestSndApi::japaneseFileNameTravelsAsCp932() {
-    m_api.PlaySoundFile(path(QStringLiteral("音.wav")), QStringLiteral("S3"), false, 0);
-    QCOMPARE(m_device.raw.size(), 4);
-    const QByteArray raw = m_device.raw.at(1);
-    QVERIFY(raw.startsWith("open \""));
-    QVERIFY(raw.contains("\x89\xb9.wav\"")); // 音 in code page 932
-    QVERIFY(raw.endsWith(" type waveaudio alias MT-12S3 wait"));
+void TestSndApi::fileNameTravelsAsItIs() {
+    // Japanese and letters code page 932 has no byte for reach the device unchanged.
+    for (const QString &name : {QStringLiteral("音.wav"), QStringLiteral("zoë한글.wav")}) {
+        m_device.sent.clear();
+        const QString file = path(name);
+        m_api.PlaySoundFile(file, QStringLiteral("S3"), false, 0);
+        QCOMPARE(m_device.sent.size(), 4);
+        QCOMPARE(m_device.sent.at(1),
+                 QStringLiteral("open \"%1\" type waveaudio alias MT-12S3 wait").arg(file));
+    }
 }
 
 void TestSndApi::closeAllSoundsClosesFourChannelsInOrder() {
     m_api.CloseAllSounds();
     QCOMPARE(m_device.sent,
-             (QStringList{"close MT-12S1", "close MT-12S2", "close MT-12S3", "close MT-12S4"}));
+             (QStringList{QStringLiteral("close MT-12S1"), QStringLiteral("close MT-12S2"),
+                          QStringLiteral("close MT-12S3"), QStringLiteral("close MT-12S4")}));
     QCOMPARE(m_api.SoundAlias(QStringLiteral("S4")), QStringLiteral("MT-12S4"));
     // The channels are named after the model number the player was given.
     RecordingDevice other;

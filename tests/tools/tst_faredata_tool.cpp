@@ -1,9 +1,11 @@
 #include "FareCsv.h"
+#include "FullWidth.h"
 
 #include "base/AppError.h"
 #include "base/ByteString.h"
 #include "route/DataIo.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -51,6 +53,9 @@ private slots:
     void checkReportsDamage();
     void checkSaysWhatTheResetDoes_data();
     void checkSaysWhatTheResetDoes();
+    void fullWidthForms_data();
+    void fullWidthForms();
+    void buildWritesFullWidthWhenAsked();
 
 private:
     QTemporaryDir m_dir;
@@ -184,23 +189,29 @@ void TestFareDataTool::checkSaysWhatTheResetDoes_data() {
     QTest::addColumn<QString>("file"); // under tests/data/hy3, bytes made by hand
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("one byte") << "one_byte.hy3" << 1
-                              << QStringList{"the file is too short to hold a row count",
-                                             "a reset fails for every section with error 62"};
+    QTest::newRow("one byte")
+        << "one_byte.hy3" << 1
+        << QStringList{QStringLiteral("the file is too short to hold a row count"),
+                       QStringLiteral("a reset fails for every section with error 62")};
     QTest::newRow("announces 5, holds 3")
         << "cut_short.hy3" << 1
-        << QStringList{"row count 5", "a reset fails for sections 1 to 4 with error 62",
-                       "a reset refuses sections 5 to 300: no row follows the section",
-                       "row 4 of 5 is cut short at byte 914"};
+        << QStringList{
+               QStringLiteral("row count 5"),
+               QStringLiteral("a reset fails for sections 1 to 4 with error 62"),
+               QStringLiteral("a reset refuses sections 5 to 300: no row follows the section"),
+               QStringLiteral("row 4 of 5 is cut short at byte 914")};
     QTest::newRow("two rows") << "two_rows.hy3" << 0
-                              << QStringList{"a reset accepts section 1",
-                                             "a reset refuses sections 2 to 300"};
+                              << QStringList{QStringLiteral("a reset accepts section 1"),
+                                             QStringLiteral("a reset refuses sections 2 to 300")};
     QTest::newRow("no rows") << "zero_rows.hy3" << 1
-                             << QStringList{"a reset refuses every section: no rows"};
+                             << QStringList{
+                                    QStringLiteral("a reset refuses every section: no rows")};
     QTest::newRow("-32768") << "min_count.hy3" << 1
-                            << QStringList{"a reset fails for every section with error 6"};
+                            << QStringList{
+                                   QStringLiteral("a reset fails for every section with error 6")};
     QTest::newRow("name cut") << "name_cut.hy3" << 1
-                              << QStringList{"a reset refuses every section: no row follows"};
+                              << QStringList{QStringLiteral(
+                                     "a reset refuses every section: no row follows")};
 }
 
 void TestFareDataTool::checkSaysWhatTheResetDoes() {
@@ -241,6 +252,62 @@ void TestFareDataTool::checkSaysWhatTheResetDoes() {
                  qPrintable(QStringLiteral("section %1: the reset %2 it\n").arg(section).arg(did) +
                             out));
     }
+}
+
+void TestFareDataTool::fullWidthForms_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("wide");
+    QTest::newRow("digit") << u"高砂5丁目"_qs << u"高砂５丁目"_qs;
+    QTest::newRow("Latin letters") << u"JRアパート前"_qs << u"ＪＲアパート前"_qs;
+    QTest::newRow("letters at the start") << u"NHK前"_qs << u"ＮＨＫ前"_qs;
+    QTest::newRow("blank and punctuation")
+        << u"市役所 (北口)-1~2"_qs << u"市役所　（北口）－１～２"_qs;
+    QTest::newRow("every ASCII sign") << u"!#$%&*+,./:;<=>?@[\\]^_`{|}"_qs
+                                      << u"！＃＄％＆＊＋，．／：；＜＝＞？＠［＼］＾＿｀｛｜｝"_qs;
+    QTest::newRow("half-width katakana with sound marks")
+        << u"ﾊﾞｽﾀｰﾐﾅﾙ･ﾎﾟｰﾄ"_qs << u"バスターミナル・ポート"_qs;
+    QTest::newRow("ヴ, ヅ, small kana, brackets") << u"ｳﾞｨﾗ｢ﾂﾞｯ｣｡､"_qs << u"ヴィラ「ヅッ」。、"_qs;
+    QTest::newRow("a sound mark that composes with nothing") << u"ｱﾞﾏﾟﾞ"_qs << u"ア゛マ゜゛"_qs;
+    QTest::newRow("full-width already, kanji, kana")
+        << u"ＪＲ駅前　ひがし"_qs << u"ＪＲ駅前　ひがし"_qs;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestFareDataTool::fullWidthForms() {
+    QFETCH(QString, name);
+    QFETCH(QString, wide);
+    QCOMPARE(toFullWidth(name), wide);
+    // Every character of the result is two bytes on the board.
+    QCOMPARE(LenB_ASCII(wide), 2 * wide.size());
+}
+
+void TestFareDataTool::buildWritesFullWidthWhenAsked() {
+    const QString in = m_dir.filePath(QStringLiteral("narrow.csv"));
+    writeFile(in, u"name,ticket\n高砂5丁目,1\nJRアパート前,2\n駅前,3\n"_qs.toUtf8());
+    const QString out = m_dir.filePath(QStringLiteral("narrow.hy3"));
+    const auto names = [&] {
+        QByteArray bytes = readFile(out);
+        const FareCsv::ParseResult back = FareCsv::parse([&] {
+            QBuffer b(&bytes);
+            b.open(QIODevice::ReadOnly);
+            return FareCsv::write(DataIo::readFareFile(b, std::nullopt).rows);
+        }());
+        QStringList n;
+        for (const FareRow &r : back.rows)
+            n << r.StopName;
+        return n;
+    };
+    // As given by default.
+    Run run = faredata({QStringLiteral("build"), in, out});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(names(), QStringList({u"高砂5丁目"_qs, u"JRアパート前"_qs, u"駅前"_qs}));
+    run = faredata({QStringLiteral("build"), in, out, QStringLiteral("--full-width")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, (out + u": 2 names written in full-width forms\n"_qs).toUtf8());
+    QCOMPARE(names(), QStringList({u"高砂５丁目"_qs, u"ＪＲアパート前"_qs, u"駅前"_qs}));
+    // The option may come first, an unknown one is refused.
+    QCOMPARE(faredata({QStringLiteral("build"), QStringLiteral("--full-width"), in, out}).code, 0);
+    QCOMPARE(faredata({QStringLiteral("build"), in, out, QStringLiteral("--wide")}).code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestFareDataTool)

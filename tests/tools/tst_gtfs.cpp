@@ -1,4 +1,5 @@
 #include "CsvReader.h"
+#include "FullWidth.h"
 #include "GtfsFixture.h"
 
 #include "base/ByteString.h"
@@ -74,6 +75,8 @@ private slots:
     void readsOlderTranslations();
     void refusesBadFeeds_data();
     void refusesBadFeeds();
+    void namesInFullWidthForms();
+    void ticketsByFareZone();
 
 private:
     QTemporaryDir m_dir;
@@ -162,13 +165,22 @@ void TestGtfs::buildsLongestTrip() {
     const Run run = faredata({QStringLiteral("gtfs"), m_zip, QStringLiteral("R7"), out});
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.contains(QStringLiteral("8 stops of trip T7-0800")), qPrintable(run.out));
-    // Z1-Z5 and Z2-Z5 from the first four stops to 北ノ沢.
-    QCOMPARE(run.err, m_zip + QStringLiteral("/fare_rules.txt: warning: 4 pairs of stops have no "
-                                             "fare rule; their fares are 0\n"));
+    // The two rules for Z1-Z3 disagree; Z1-Z5 and Z2-Z5 from the first four
+    // stops to 北ノ沢 have none.
+    QCOMPARE(run.err,
+             m_zip +
+                 QStringLiteral("/fare_rules.txt:6: warning: fare rules for みなと駅前 → 緑が丘 "
+                                "(zones Z1 → Z3) give 260 (line 6) and 250 (line 7); 250 is "
+                                "taken (for 4 pairs of stops)\n") +
+                 m_zip +
+                 QStringLiteral("/fare_rules.txt: warning: 4 pairs of stops have no "
+                                "fare rule; their fares are 0\n"));
 
     const QList<FareRow> rows = readFareFile(out);
-    const QStringList names{"みなと駅前", "本町一丁目", "市役所前", "中央病院",
-                            "緑が丘",     "山の上団地", "緑が丘",   "北ノ沢"};
+    const QStringList names{QStringLiteral("みなと駅前"), QStringLiteral("本町一丁目"),
+                            QStringLiteral("市役所前"),   QStringLiteral("中央病院"),
+                            QStringLiteral("緑が丘"),     QStringLiteral("山の上団地"),
+                            QStringLiteral("緑が丘"),     QStringLiteral("北ノ沢")};
     const QList<QList<qint16>> fares{{},
                                      {170},
                                      {210, 210},
@@ -236,10 +248,11 @@ void TestGtfs::readsOlderTranslations() {
     // The older GTFS-JP layout names the Japanese text itself.
     QTemporaryDir dir;
     const QString feed = dir.filePath(QStringLiteral("feed"));
-    QVERIFY(GtfsFixture::writeFolder(
-        feed, GtfsFixture::withFile("translations.txt", "trans_id,lang,translation\n"
-                                                        "中央病院,ja-Hrkt,ちゅうおうびょういん\n"
-                                                        "中央病院,en,Central Hospital\n")));
+    QVERIFY(GtfsFixture::writeFolder(feed,
+                                     GtfsFixture::withFile(QStringLiteral("translations.txt"),
+                                                           "trans_id,lang,translation\n"
+                                                           "中央病院,ja-Hrkt,ちゅうおうびょういん\n"
+                                                           "中央病院,en,Central Hospital\n")));
     const QString list = dir.filePath(QStringLiteral("7tp.csv"));
     const Run run = faredata({QStringLiteral("gtfs"), feed, QStringLiteral("R7"),
                               dir.filePath(QStringLiteral("7.hy3")), QStringLiteral("--trip"),
@@ -262,32 +275,36 @@ void TestGtfs::refusesBadFeeds_data() {
         longTrip +=
             "T7-0800,S0" + QByteArray::number(i % 7 + 1) + "," + QByteArray::number(i) + "\n";
 
-    QTest::newRow("missing file") << withFile("stops.txt", {}) << "R7"
+    QTest::newRow("missing file") << withFile(QStringLiteral("stops.txt"), {}) << "R7"
                                   << "stops.txt: the feed has no such file";
     QTest::newRow("missing column")
-        << withFile("stops.txt", "stop_id,stop_lat,stop_lon\nS01,35,139\n") << "R7"
+        << withFile(QStringLiteral("stops.txt"), "stop_id,stop_lat,stop_lon\nS01,35,139\n") << "R7"
         << "stops.txt:1: no column stop_name";
     QTest::newRow("route with no trips") << files() << "R9"
                                          << "trips.txt: route \"R9\" has no trips";
     QTest::newRow("unknown route") << files() << "R1"
                                    << "routes.txt: no route \"R1\"";
     QTest::newRow("name without a Shift-JIS form")
-        << withFile("stops.txt", QByteArray(stops).replace("北ノ沢", "𠮷野")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("北ノ沢", "𠮷野"))
+        << "R7"
         << "stops.txt:8: the stop name \"𠮷野\" has no Shift-JIS form";
-    QTest::newRow("more than 301 stops") << withFile("stop_times.txt", longTrip) << "R7"
-                                         << "stop_times.txt:303: trip \"T7-0800\" has 302 stops; a "
-                                            "fare table holds 301";
+    QTest::newRow("more than 301 stops")
+        << withFile(QStringLiteral("stop_times.txt"), longTrip) << "R7"
+        << "stop_times.txt:303: trip \"T7-0800\" has 302 stops; a "
+           "fare table holds 301";
     QTest::newRow("quote not closed")
-        << withFile("stops.txt", QByteArray(stops).replace("S05,", "S05,\"")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("S05,", "S05,\""))
+        << "R7"
         << "stops.txt:6: a quoted field is not closed";
     QTest::newRow("fields shifted by an unquoted comma")
-        << withFile("stops.txt", QByteArray(stops).replace("中央病院", "中央,病院")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("中央病院", "中央,病院"))
+        << "R7"
         << "stops.txt:5: 6 fields where the header names 5";
     QTest::newRow("stop not in stops.txt")
-        << withFile("stops.txt", QByteArray(stops).replace("S06,", "S66,")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("S06,", "S66,")) << "R7"
         << "stop_times.txt:15: stop \"S06\" is not in stops.txt";
     QTest::newRow("price out of range")
-        << withFile("fare_attributes.txt", "fare_id,price\nF170,40000\n") << "R7"
+        << withFile(QStringLiteral("fare_attributes.txt"), "fare_id,price\nF170,40000\n") << "R7"
         << "fare_attributes.txt:2: price \"40000\" is not a whole number from 0 to 32767";
 }
 
@@ -306,6 +323,95 @@ void TestGtfs::refusesBadFeeds() {
     QCOMPARE(run.err, zip + QLatin1Char('/') + error + QLatin1Char('\n'));
     QVERIFY(!QFile::exists(out));
     QVERIFY(!QFile::exists(list));
+}
+
+void TestGtfs::namesInFullWidthForms() {
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(QStringLiteral("feed"));
+    QByteArray stops = GtfsFixture::files()[2].second;
+    stops.replace("本町一丁目", "高砂5丁目").replace("市役所前", "JRアパート前");
+    stops.replace("中央病院", "NHK前");
+    QVERIFY(
+        GtfsFixture::writeFolder(feed, GtfsFixture::withFile(QStringLiteral("stops.txt"), stops)));
+    const QString out = dir.filePath(QStringLiteral("7.hy3"));
+    const QStringList args{QStringLiteral("gtfs"),   feed,
+                           QStringLiteral("R7"),     out,
+                           QStringLiteral("--trip"), QStringLiteral("T7-short")};
+    const auto names = [&] {
+        QStringList n;
+        for (const FareRow &r : readFareFile(out))
+            n << r.StopName;
+        return n;
+    };
+    Run run = faredata(args);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(names(), QStringList({QStringLiteral("みなと駅前"), QStringLiteral("高砂５丁目"),
+                                   QStringLiteral("ＪＲアパート前"), QStringLiteral("ＮＨＫ前")}));
+    QVERIFY2(run.out.contains(out + QStringLiteral(": 3 names written in full-width forms")),
+             qPrintable(run.out));
+    run = faredata(args + QStringList{QStringLiteral("--keep-names")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(names(), QStringList({QStringLiteral("みなと駅前"), QStringLiteral("高砂5丁目"),
+                                   QStringLiteral("JRアパート前"), QStringLiteral("NHK前")}));
+    QVERIFY2(!run.out.contains(QStringLiteral("full-width")), qPrintable(run.out));
+}
+
+void TestGtfs::ticketsByFareZone() {
+    // Sixteen stops, two to a zone; a fare rises 40 a zone.
+    QByteArray stops = "stop_id,stop_name,zone_id\n", times = "trip_id,stop_id,stop_sequence\n",
+               rules = "fare_id,origin_id,destination_id\n", prices = "fare_id,price\n";
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        stops += "L" + n + ",停留所" + n + ",Z" + QByteArray::number(i / 2) + "\n";
+        times += "TL,L" + n + "," + n + "\n";
+    }
+    for (int o = 0; o < 8; ++o)
+        for (int d = o; d < 8; ++d)
+            rules += "P" + QByteArray::number(d - o) + ",Z" + QByteArray::number(o) + ",Z" +
+                     QByteArray::number(d) + "\n";
+    for (int k = 0; k < 8; ++k)
+        prices += "P" + QByteArray::number(k) + "," + QByteArray::number(170 + 40 * k) + "\n";
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(QStringLiteral("feed"));
+    QVERIFY(
+        GtfsFixture::writeFolder(feed, {{QStringLiteral("routes.txt"), "route_id\nL\n"},
+                                        {QStringLiteral("trips.txt"), "route_id,trip_id\nL,TL\n"},
+                                        {QStringLiteral("stops.txt"), stops},
+                                        {QStringLiteral("stop_times.txt"), times},
+                                        {QStringLiteral("fare_rules.txt"), rules},
+                                        {QStringLiteral("fare_attributes.txt"), prices}}));
+    const QString out = dir.filePath(QStringLiteral("L.hy3"));
+
+    // A ticket per stop: more than the board's twelve cells show.
+    Run run = faredata({QStringLiteral("gtfs"), feed, QStringLiteral("L"), out});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err, feed + QStringLiteral("/stop_times.txt: warning: route \"L\" has 16 ticket "
+                                            "numbers; the board's 12 fare cells show no fare to "
+                                            "riders holding tickets 13 and up (numbered by fare "
+                                            "zone with --zones: 8)\n"));
+    QCOMPARE(readFareFile(out)[15].TicketNumber, qint16(16));
+
+    run = faredata(
+        {QStringLiteral("gtfs"), feed, QStringLiteral("L"), out, QStringLiteral("--zones")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.contains(out + QStringLiteral(": 8 ticket numbers by fare zone")),
+             qPrintable(run.out));
+    const QList<FareRow> rows = readFareFile(out);
+    QCOMPARE(rows.size(), 16); // a row for every stop still
+    for (int r = 0; r < 16; ++r) {
+        QCOMPARE(rows[r].StopName, toFullWidth(QStringLiteral("停留所%1").arg(r)));
+        QCOMPARE(rows[r].TicketNumber, qint16(r / 2 + 1));
+        // Ticket t was taken in zone t-1: its fare to this stop's zone, once
+        // a stop of that zone lies behind.
+        for (int t = 1; t <= 8; ++t) {
+            const int firstStop = 2 * (t - 1);
+            const qint16 expected =
+                firstStop < r ? qint16(170 + 40 * (r / 2 - (t - 1))) : qint16(0);
+            QCOMPARE(rows[r].fare(t), expected);
+        }
+        QCOMPARE(rows[r].fare(9), qint16(0));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGtfs)

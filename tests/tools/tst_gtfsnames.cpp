@@ -71,22 +71,26 @@ void TestGtfsNames::feedLayouts_data() {
 void TestGtfsNames::feedLayouts() {
     QFETCH(QString, feed);
     QTemporaryDir dir;
-    const Run r = faredata(
-        {"gtfs", kData + feed, "R1", dir.filePath("1.hy3"), "--names", dir.filePath("1names.csv")});
+    const Run r = faredata({QStringLiteral("gtfs"), kData + feed, QStringLiteral("R1"),
+                            dir.filePath(QStringLiteral("1.hy3")), QStringLiteral("--names"),
+                            dir.filePath(QStringLiteral("1names.csv"))});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(bytesOf(dir.filePath("1names.csv")), bytesOf(kData + feed + "_names.csv"));
-    QVERIFY2(r.out.contains("3 stops named in en zh-Hans ko zh-Hant"), qPrintable(r.out));
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("1names.csv"))),
+             bytesOf(kData + feed + QStringLiteral("_names.csv")));
+    QVERIFY2(r.out.contains(QStringLiteral("3 stops named in en zh-Hans ko zh-Hant")),
+             qPrintable(r.out));
 }
 
 void TestGtfsNames::route7OfTheTestFeed() {
     // The suite's feed as a zip: its longest trip of R7 visits 緑が丘 twice,
     // named by field_value, the others by stop_id.
     QTemporaryDir dir;
-    QVERIFY(GtfsFixture::writeZip(dir.filePath("feed.zip")));
-    const Run r = faredata({"gtfs", dir.filePath("feed.zip"), "R7", dir.filePath("7.hy3"),
-                            "--names", dir.filePath("7names.csv")});
+    QVERIFY(GtfsFixture::writeZip(dir.filePath(QStringLiteral("feed.zip"))));
+    const Run r = faredata({QStringLiteral("gtfs"), dir.filePath(QStringLiteral("feed.zip")),
+                            QStringLiteral("R7"), dir.filePath(QStringLiteral("7.hy3")),
+                            QStringLiteral("--names"), dir.filePath(QStringLiteral("7names.csv"))});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(bytesOf(dir.filePath("7names.csv")),
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("7names.csv"))),
              QByteArray("row,lang,name\n"
                         "1,en,Minato-ekimae\n1,zh-Hans,港站前\n1,ko,미나토역앞\n"
                         "2,en,Hommachi 1-chome\n"
@@ -100,69 +104,97 @@ void TestGtfsNames::route7OfTheTestFeed() {
 
 void TestGtfsNames::namesOnlyWhenAsked() {
     QTemporaryDir dir;
-    const Run r = faredata({"gtfs", kData + "current", "R1", dir.filePath("1.hy3")});
+    const Run r = faredata({QStringLiteral("gtfs"), kData + QStringLiteral("current"),
+                            QStringLiteral("R1"), dir.filePath(QStringLiteral("1.hy3"))});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"1.hy3"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("1.hy3")});
 }
 
 void TestGtfsNames::buildColumnsAndDumpBack() {
     QTemporaryDir dir;
     // Name columns anywhere in the header; an empty cell is no name.
-    writeFile(dir.filePath("7.csv"), "停留所名,name_en,整理券番号,運賃1,name_ko\n"
-                                     "市役所前,Shiyakusho-mae,1,0,시청앞\n"
-                                     "駅前,\"Station, North\",2,200,\n");
-    Run r = faredata({"build", dir.filePath("7.csv"), dir.filePath("7.hy3")});
+    writeFile(dir.filePath(QStringLiteral("7.csv")), "停留所名,name_en,整理券番号,運賃1,name_ko\n"
+                                                     "市役所前,Shiyakusho-mae,1,0,시청앞\n"
+                                                     "駅前,\"Station, North\",2,200,\n");
+    Run r = faredata({QStringLiteral("build"), dir.filePath(QStringLiteral("7.csv")),
+                      dir.filePath(QStringLiteral("7.hy3"))});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(bytesOf(dir.filePath("7names.csv")),
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("7names.csv"))),
              QByteArray("row,lang,name\n1,en,Shiyakusho-mae\n1,ko,시청앞\n"
                         "2,en,\"Station, North\"\n"));
     // The fares are those of the CSV without the name columns.
-    r = faredata({"dump", dir.filePath("7.hy3")});
+    r = faredata({QStringLiteral("dump"), dir.filePath(QStringLiteral("7.hy3"))});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("停留所名,name_en,name_ko,整理券番号,運賃1\n"
                                    "市役所前,Shiyakusho-mae,시청앞,1,0\n"
                                    "駅前,\"Station, North\",,2,200\n"));
     // The dump builds back to the same two files.
-    writeFile(dir.filePath("8.csv"), r.out.toUtf8());
-    QCOMPARE(faredata({"build", dir.filePath("8.csv"), dir.filePath("8.hy3")}).code, 0);
-    QCOMPARE(bytesOf(dir.filePath("8.hy3")), bytesOf(dir.filePath("7.hy3")));
-    QCOMPARE(bytesOf(dir.filePath("8names.csv")), bytesOf(dir.filePath("7names.csv")));
+    writeFile(dir.filePath(QStringLiteral("8.csv")), r.out.toUtf8());
+    QCOMPARE(faredata({QStringLiteral("build"), dir.filePath(QStringLiteral("8.csv")),
+                       dir.filePath(QStringLiteral("8.hy3"))})
+                 .code,
+             0);
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("8.hy3"))),
+             bytesOf(dir.filePath(QStringLiteral("7.hy3"))));
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("8names.csv"))),
+             bytesOf(dir.filePath(QStringLiteral("7names.csv"))));
 
     // Without name columns, build writes no names file and leaves one alone.
-    writeFile(dir.filePath("9.csv"), "停留所名,整理券番号\n駅前,1\n");
-    writeFile(dir.filePath("9names.csv"), "row,lang,name\n1,en,Kept\n");
-    QCOMPARE(faredata({"build", dir.filePath("9.csv"), dir.filePath("9.hy3")}).code, 0);
-    QCOMPARE(bytesOf(dir.filePath("9names.csv")), QByteArray("row,lang,name\n1,en,Kept\n"));
+    writeFile(dir.filePath(QStringLiteral("9.csv")), "停留所名,整理券番号\n駅前,1\n");
+    writeFile(dir.filePath(QStringLiteral("9names.csv")), "row,lang,name\n1,en,Kept\n");
+    QCOMPARE(faredata({QStringLiteral("build"), dir.filePath(QStringLiteral("9.csv")),
+                       dir.filePath(QStringLiteral("9.hy3"))})
+                 .code,
+             0);
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("9names.csv"))),
+             QByteArray("row,lang,name\n1,en,Kept\n"));
 }
 
 void TestGtfsNames::badNameColumns() {
     QTemporaryDir dir;
-    writeFile(dir.filePath("7.csv"), "停留所名,name_english!,整理券番号\n駅前,X,1\n");
-    Run r = faredata({"build", dir.filePath("7.csv"), dir.filePath("7.hy3")});
+    writeFile(dir.filePath(QStringLiteral("7.csv")),
+              "停留所名,name_english!,整理券番号\n駅前,X,1\n");
+    Run r = faredata({QStringLiteral("build"), dir.filePath(QStringLiteral("7.csv")),
+                      dir.filePath(QStringLiteral("7.hy3"))});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains("7.csv:1:") && r.err.contains("language tag"), qPrintable(r.err));
-    QVERIFY(!QFile::exists(dir.filePath("7.hy3")));
+    QVERIFY2(r.err.contains(QStringLiteral("7.csv:1:")) &&
+                 r.err.contains(QStringLiteral("language tag")),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("7.hy3"))));
 
     // A damaged names file beside a fare file stops the dump with its line.
-    writeFile(dir.filePath("8.csv"), "停留所名,整理券番号\n駅前,1\n");
-    QCOMPARE(faredata({"build", dir.filePath("8.csv"), dir.filePath("8.hy3")}).code, 0);
-    writeFile(dir.filePath("8names.csv"), "row,lang,name\n1,en\n");
-    r = faredata({"dump", dir.filePath("8.hy3")});
+    writeFile(dir.filePath(QStringLiteral("8.csv")), "停留所名,整理券番号\n駅前,1\n");
+    QCOMPARE(faredata({QStringLiteral("build"), dir.filePath(QStringLiteral("8.csv")),
+                       dir.filePath(QStringLiteral("8.hy3"))})
+                 .code,
+             0);
+    writeFile(dir.filePath(QStringLiteral("8names.csv")), "row,lang,name\n1,en\n");
+    r = faredata({QStringLiteral("dump"), dir.filePath(QStringLiteral("8.hy3"))});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains("8names.csv") && r.err.contains("2 行目"), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("8names.csv")) &&
+                 r.err.contains(QStringLiteral("2 行目")),
+             qPrintable(r.err));
 }
 
 void TestGtfsNames::picturesInLanguages() {
     installFontSubstitutions();
     QTemporaryDir dir;
-    const QString hy3 = dir.filePath("1.hy3");
-    QCOMPARE(faredata({"gtfs", kData + "current", "R1", hy3, "--names", dir.filePath("1names.csv")})
+    const QString hy3 = dir.filePath(QStringLiteral("1.hy3"));
+    QCOMPARE(
+        faredata({QStringLiteral("gtfs"), kData + QStringLiteral("current"), QStringLiteral("R1"),
+                  hy3, QStringLiteral("--names"), dir.filePath(QStringLiteral("1names.csv"))})
+            .code,
+        0);
+    QCOMPARE(faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("ja.png")),
+                       QStringLiteral("--stop"), QStringLiteral("1")})
                  .code,
              0);
-    QCOMPARE(faredata({"render", hy3, dir.filePath("ja.png"), "--stop", "1"}).code, 0);
-    Run r = faredata({"render", hy3, dir.filePath("en.png"), "--stop", "1", "--lang", "en"});
+    Run r = faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("en.png")),
+                      QStringLiteral("--stop"), QStringLiteral("1"), QStringLiteral("--lang"),
+                      QStringLiteral("en")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    const QImage ja(dir.filePath("ja.png")), en(dir.filePath("en.png"));
+    const QImage ja(dir.filePath(QStringLiteral("ja.png"))),
+        en(dir.filePath(QStringLiteral("en.png")));
     QCOMPARE(en.size(), ja.size());
     // Only the strip differs, and it shows the English line of the first
     // stop (no prefix) with the default options' colours.
@@ -173,7 +205,8 @@ void TestGtfsNames::picturesInLanguages() {
     style.foreColor = o.StopNameForeColor;
     style.fontMode = o.StopNameFontMode;
     style.tsugiwaColor = o.TsugiwaColor;
-    const QImage line = drawChimeiOther(style, "en", QString(), "Shiyakusho-mae");
+    const QImage line =
+        drawChimeiOther(style, QStringLiteral("en"), QString(), QStringLiteral("Shiyakusho-mae"));
     for (int y = 0; y < ja.height(); ++y)
         for (int x = 0; x < ja.width(); ++x) {
             const QPoint at(x, y);
@@ -184,19 +217,23 @@ void TestGtfsNames::picturesInLanguages() {
         }
 
     // The sheet: a line a stop, Japanese then the file's four languages.
-    r = faredata({"render", hy3, dir.filePath("sheet.png"), "--sheet", "--lang", "all"});
+    r = faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("sheet.png")),
+                  QStringLiteral("--sheet"), QStringLiteral("--lang"), QStringLiteral("all")});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QCOMPARE(QImage(dir.filePath("sheet.png")).size(),
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("sheet.png"))).size(),
              QSize(16 + 5 * (529 + 16), 16 + 3 * (282 + 30 + 16)));
 
     // A stop without the language, and a fare file without names, say so.
-    r = faredata({"render", hy3, dir.filePath("x.png"), "--stop", "3", "--lang", "ko"});
+    r = faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("x.png")),
+                  QStringLiteral("--stop"), QStringLiteral("3"), QStringLiteral("--lang"),
+                  QStringLiteral("ko")});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains("stop 3 has no name in ko"), qPrintable(r.err));
-    QVERIFY(QFile::remove(dir.filePath("1names.csv")));
-    r = faredata({"render", hy3, dir.filePath("x.png"), "--sheet", "--lang", "all"});
+    QVERIFY2(r.err.contains(QStringLiteral("stop 3 has no name in ko")), qPrintable(r.err));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("1names.csv"))));
+    r = faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("x.png")),
+                  QStringLiteral("--sheet"), QStringLiteral("--lang"), QStringLiteral("all")});
     QCOMPARE(r.code, 1);
-    QVERIFY(!QFile::exists(dir.filePath("x.png")));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.png"))));
 }
 
 QTEST_MAIN(TestGtfsNames)

@@ -1,68 +1,145 @@
 #include "CsvReader.h"
 
-CsvReader::CsvReader(QByteArrayView bytes) : m_b(bytes) {
-    if (m_b.startsWith("\xEF\xBB\xBF"))
-        m_pos = 3;
+namespace {
+constexpr qsizetype kChunk = 256 * 1024;
+
+bool endsField(char c) {
+    return c == ',' || c == '\r' || c == '\n';
 }
+} // namespace
+
+CsvReader::CsvReader(QByteArrayView bytes) : m_b(bytes) {}
+
+CsvReader::CsvReader(Source source) : m_source(std::move(source)) {}
 
 bool CsvReader::fail(int line, const QString &text) {
     m_error = text;
     m_errorLine = line;
-    m_pos = m_b.size();
+    m_source = nullptr;
+    m_b = {};
+    m_pos = 0;
     return false;
 }
 
-bool CsvReader::next(QList<QByteArray> &fields, int &line) {
-    fields.clear();
-    const qsizetype size = m_b.size();
-    if (m_pos >= size || failed())
+bool CsvReader::available() {
+    if (m_pos < m_b.size())
+        return true;
+    if (!m_source)
         return false;
+    m_chunk.resize(kChunk);
+    qsizetype n = 0;
+    // The first piece holds at least the byte-order mark when the text has one.
+    do {
+        const qsizetype got = m_source(m_chunk.data() + n, m_chunk.size() - n);
+        if (got <= 0)
+            break;
+        n += got;
+    } while (!m_started && n < 3);
+    m_b = QByteArrayView(m_chunk.constData(), n);
+    m_pos = 0;
+    if (n == 0) {
+        m_source = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool CsvReader::append(QByteArray &field, QByteArrayView part, int fieldLine,
+                       qsizetype &recordBytes, int recordLine) {
+    if (field.size() + part.size() > MaxFieldBytes)
+        return fail(
+            fieldLine,
+            QStringLiteral("a field is longer than %1 MiB").arg(MaxFieldBytes / (1024 * 1024)));
+    recordBytes += part.size();
+    if (recordBytes > MaxRecordBytes)
+        return fail(
+            recordLine,
+            QStringLiteral("a record is longer than %1 MiB").arg(MaxRecordBytes / (1024 * 1024)));
+    field.append(part);
+    return true;
+}
+
+bool CsvReader::next(QList<QByteArray> &fields, int &line) {
+    // The fields' buffers are kept from record to record.
+    qsizetype n = 0;
+    const auto done = [&](bool result) {
+        fields.resize(result ? n : 0);
+        return result;
+    };
+    if (failed())
+        return done(false);
+    if (!m_started) {
+        const bool any = available();
+        m_started = true;
+        if (any && m_b.sliced(m_pos).startsWith("\xEF\xBB\xBF"))
+            m_pos += 3;
+    }
+    if (!available())
+        return done(false);
     line = m_line;
-    QByteArray field;
+    qsizetype recordBytes = 0;
     for (;;) {
-        field.clear();
-        if (m_pos < size && m_b[m_pos] == '"') {
+        if (n >= MaxFields)
+            return done(
+                fail(line, QStringLiteral("a record has more than %1 fields").arg(MaxFields)));
+        if (n == fields.size())
+            fields.emplace_back();
+        QByteArray &field = fields[n];
+        field.truncate(0);
+        if (available() && m_b[m_pos] == '"') {
             const int opened = m_line;
             ++m_pos;
             for (;;) {
-                if (m_pos >= size)
-                    return fail(opened, QStringLiteral("a quoted field is not closed"));
+                if (!available())
+                    return done(fail(opened, QStringLiteral("a quoted field is not closed")));
                 const qsizetype quote = m_b.indexOf('"', m_pos);
-                const qsizetype stop = quote < 0 ? size : quote;
+                const qsizetype stop = quote < 0 ? m_b.size() : quote;
                 const QByteArrayView part = m_b.sliced(m_pos, stop - m_pos);
                 m_line += static_cast<int>(part.count('\n'));
-                field.append(part);
+                if (!append(field, part, opened, recordBytes, line))
+                    return done(false);
                 m_pos = stop;
                 if (quote < 0)
                     continue;
-                if (quote + 1 < size && m_b[quote + 1] == '"') {
-                    field.append('"');
-                    m_pos = quote + 2;
+                ++m_pos;
+                if (available() && m_b[m_pos] == '"') {
+                    if (!append(field, "\"", opened, recordBytes, line))
+                        return done(false);
+                    ++m_pos;
                     continue;
                 }
-                m_pos = quote + 1;
                 break;
             }
-            if (m_pos < size && m_b[m_pos] != ',' && m_b[m_pos] != '\r' && m_b[m_pos] != '\n')
-                return fail(m_line, QStringLiteral("text after the closing quote of a field"));
+            if (available() && !endsField(m_b[m_pos]))
+                return done(
+                    fail(m_line, QStringLiteral("text after the closing quote of a field")));
         } else {
-            const qsizetype start = m_pos;
-            while (m_pos < size && m_b[m_pos] != ',' && m_b[m_pos] != '\r' && m_b[m_pos] != '\n')
-                ++m_pos;
-            field = m_b.sliced(start, m_pos - start).toByteArray();
+            while (available()) {
+                const qsizetype start = m_pos;
+                const qsizetype size = m_b.size();
+                while (m_pos < size && !endsField(m_b[m_pos]))
+                    ++m_pos;
+                if (!append(field, m_b.sliced(start, m_pos - start), m_line, recordBytes, line))
+                    return done(false);
+                if (m_pos < size)
+                    break;
+            }
         }
-        fields.append(field);
-        if (m_pos < size && m_b[m_pos] == ',') {
+        ++n;
+        if (available() && m_b[m_pos] == ',') {
             ++m_pos;
+            if (++recordBytes > MaxRecordBytes)
+                return done(fail(line, QStringLiteral("a record is longer than %1 MiB")
+                                           .arg(MaxRecordBytes / (1024 * 1024))));
             continue;
         }
         // The end of the record: CR LF, LF, a lone CR or the end of the text.
-        if (m_pos < size && m_b[m_pos] == '\r')
+        if (available() && m_b[m_pos] == '\r')
             ++m_pos;
-        if (m_pos < size && m_b[m_pos] == '\n')
+        if (available() && m_b[m_pos] == '\n')
             ++m_pos;
         ++m_line;
-        return true;
+        return done(true);
     }
 }
 

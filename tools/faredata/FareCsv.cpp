@@ -1,29 +1,14 @@
 #include "FareCsv.h"
 
-#include "base/ByteString.h"
+#include "CsvReader.h"
 
-#include <QStringDecoder>
+#include "base/ByteString.h"
 
 #include <limits>
 
 namespace FareCsv {
 
 namespace {
-
-QString decodeText(const QByteArray &bytes, QString *encoding) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        *encoding = QStringLiteral("UTF-8");
-        return QString::fromUtf8(bytes.mid(3));
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        *encoding = QStringLiteral("UTF-8");
-        return text;
-    }
-    *encoding = QStringLiteral("Shift-JIS");
-    return Cp932::decode(bytes);
-}
 
 QString quoted(const QString &field) {
     if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
@@ -49,6 +34,7 @@ QStringList splitLine(const QString &line, bool *ok) {
     QStringList fields;
     QString field;
     bool inQuotes = false;
+    bool blank = true; // the field holds only white space so far
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (inQuotes) {
@@ -62,14 +48,17 @@ QStringList splitLine(const QString &line, bool *ok) {
             } else {
                 field += c;
             }
-        } else if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
+        } else if (c == QLatin1Char('"') && blank) {
             field.clear();
             inQuotes = true;
+            blank = false;
         } else if (c == QLatin1Char(',')) {
             fields << field;
             field.clear();
+            blank = true;
         } else {
             field += c;
+            blank = blank && c.isSpace();
         }
     }
     fields << field;
@@ -80,60 +69,99 @@ QStringList splitLine(const QString &line, bool *ok) {
 
 ParseResult parse(const QByteArray &bytes) {
     ParseResult result;
-    const QString text = decodeText(bytes, &result.encoding);
-    if (text.contains(QChar::ReplacementCharacter))
-        result.problems << Problem{0, QStringLiteral("text is neither UTF-8 nor Shift-JIS")};
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // The text is UTF-8 when it says so by a byte-order mark or is valid
+    // UTF-8 throughout; else Shift-JIS. Lines are decoded one at a time (a
+    // line feed is never part of a Shift-JIS character).
+    qsizetype pos = 0;
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const bool utf8 = bom || firstInvalidUtf8(bytes) < 0;
+    result.encoding = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift-JIS");
+    if (bom)
+        pos = 3;
+    bool undecodable = false;
     bool headerSeen = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i + 1);
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    bool stopped = false;
+    auto problem = [&](int lineNo, const QString &what) {
+        if (result.problems.size() == MaxProblems) {
+            result.problems << Problem{lineNo, QStringLiteral("more than %1 problems; the rest "
+                                                              "are not read")
+                                                   .arg(MaxProblems)};
+            stopped = true;
+        } else if (!stopped) {
+            result.problems << Problem{lineNo, what};
+        }
+    };
+    for (int lineNo = 1; pos < bytes.size() && !stopped; ++lineNo) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView raw = QByteArrayView(bytes).sliced(pos, end - pos);
+        pos = end + 1;
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        if (raw.size() > CsvReader::MaxRecordBytes) {
+            problem(lineNo, QStringLiteral("the line is longer than %1 MiB")
+                                .arg(CsvReader::MaxRecordBytes / (1024 * 1024)));
+            break;
+        }
+        const QString line = utf8 ? QString::fromUtf8(raw) : Cp932::decode(raw.toByteArray());
+        if (line.contains(QChar::ReplacementCharacter))
+            undecodable = true;
         if (line.trimmed().isEmpty())
             continue;
         if (!headerSeen) {
             headerSeen = true;
             continue;
         }
-        auto problem = [&](const QString &what) { result.problems << Problem{lineNo, what}; };
+        if (result.rows.size() == std::numeric_limits<qint16>::max()) {
+            problem(lineNo, QStringLiteral("more than %1 rows; a fare data file holds at most %1")
+                                .arg(std::numeric_limits<qint16>::max()));
+            break;
+        }
         bool ok = true;
         const QStringList fields = splitLine(line, &ok);
         if (!ok)
-            problem(QStringLiteral("unterminated quoted field"));
+            problem(lineNo, QStringLiteral("unterminated quoted field"));
+        for (const QString &f : fields)
+            if (f.size() > CsvReader::MaxFieldBytes) {
+                problem(lineNo, QStringLiteral("a field is longer than %1 MiB")
+                                    .arg(CsvReader::MaxFieldBytes / (1024 * 1024)));
+                break;
+            }
         FareRow row;
         row.StopName = fields.value(0).trimmed();
         if (!Cp932::canEncode(row.StopName))
-            problem(QStringLiteral("stop name \"%1\" has characters without a Shift-JIS form")
-                        .arg(row.StopName));
+            problem(lineNo, QStringLiteral("stop name \"%1\" has characters without a Shift-JIS "
+                                           "form")
+                                .arg(row.StopName.left(64)));
         else if (LenB_ASCII(row.StopName) > std::numeric_limits<quint16>::max())
-            problem(QStringLiteral("stop name is longer than 65535 bytes"));
+            problem(lineNo, QStringLiteral("stop name is longer than 65535 bytes"));
         if (fields.size() < 2 || fields.at(1).trimmed().isEmpty())
             row.TicketNumber = 0;
         else if (!parseInt16(fields.at(1), &row.TicketNumber))
-            problem(QStringLiteral("ticket number \"%1\" is not an integer from -32768 to 32767")
-                        .arg(fields.at(1).trimmed()));
+            problem(lineNo,
+                    QStringLiteral("ticket number \"%1\" is not an integer from -32768 to 32767")
+                        .arg(fields.at(1).trimmed().left(64)));
         if (fields.size() > 2 + FareRow::FareCount)
-            problem(QStringLiteral("%1 fare values; at most %2")
-                        .arg(fields.size() - 2)
-                        .arg(FareRow::FareCount));
+            problem(lineNo, QStringLiteral("%1 fare values; at most %2")
+                                .arg(fields.size() - 2)
+                                .arg(FareRow::FareCount));
         for (qsizetype k = 2; k < fields.size() && k < 2 + FareRow::FareCount; ++k) {
             const QString value = fields.at(k).trimmed();
             if (value.isEmpty())
                 continue;
             if (!parseInt16(value, &row.Fares[static_cast<size_t>(k - 2)]))
-                problem(QStringLiteral("fare %1 \"%2\" is not an integer from -32768 to 32767")
-                            .arg(k - 1)
-                            .arg(value));
+                problem(lineNo, QStringLiteral("fare %1 \"%2\" is not an integer from -32768 to "
+                                               "32767")
+                                    .arg(k - 1)
+                                    .arg(value.left(64)));
         }
         result.rows << row;
     }
+    if (undecodable)
+        result.problems.prepend(Problem{0, QStringLiteral("text is neither UTF-8 nor Shift-JIS")});
     if (!headerSeen)
         result.problems << Problem{0, QStringLiteral("no header line")};
-    if (result.rows.size() > std::numeric_limits<qint16>::max())
-        result.problems << Problem{0, QStringLiteral("%1 rows; a fare data file holds at most "
-                                                     "32767")
-                                          .arg(result.rows.size())};
     return result;
 }
 

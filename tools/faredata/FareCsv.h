@@ -23,8 +23,14 @@ struct ParseResult {
     QString encoding;        // "UTF-8" or "Shift-JIS"
 };
 
-// Parses CSV bytes. Every problem is collected; rows with problems are
-// still returned with what could be read.
+// Problems collected before the reading stops.
+constexpr qsizetype MaxProblems = 1000;
+
+// Parses CSV bytes. Every problem is collected (up to MaxProblems); rows with
+// problems are still returned with what could be read. Reading stops at a
+// line longer than a record's cap and at a row past the 32767 a fare data
+// file holds, with a problem on that line. A field holds at most CsvReader's
+// cap.
 ParseResult parse(const QByteArray &bytes);
 
 // The CSV for the rows, UTF-8, LF line ends. Columns run to the last fare

@@ -44,6 +44,23 @@ QString joined(const QStringList &fields) {
 Split split(const QByteArray &csv) {
     Split out;
     out.fareCsv = csv;
+    // Most fare CSVs have no name columns: look at the header line alone
+    // before anything else, so a large file costs nothing here.
+    const qsizetype headerEnd = csv.indexOf('\n');
+    const QString headerLine = decode(csv.left(headerEnd < 0 ? csv.size() : headerEnd));
+    bool anyNameColumn = false;
+    for (const QString &f : FareCsv::splitLine(headerLine))
+        anyNameColumn = anyNameColumn || f.trimmed().startsWith(kPrefix);
+    if (!anyNameColumn)
+        return out;
+    // With name columns the file is worked on whole: no more lines than a
+    // fare file can hold rows (the parse refuses the rest anyway).
+    constexpr qsizetype MaxLines = 32768 + 1;
+    if (csv.count('\n') > MaxLines) {
+        out.problems << FareCsv::Problem{int(MaxLines + 1),
+                                         QStringLiteral("more than 32767 rows with name columns")};
+        return out;
+    }
     const QString text = decode(csv);
     QStringList lines = text.split(QLatin1Char('\n'));
     QList<QPair<qsizetype, QString>> columns; // index, language

@@ -1,6 +1,6 @@
 // faredata gtfs FEED                       the routes of a feed
 // faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] [--announcements OUT_tp.csv]
-//                                      [--names OUT_names.csv]
+//                                      [--names OUT_names.csv] [--keep-names] [--zones]
 #include "Commands.h"
 #include "GtfsNames.h"
 #include "GtfsRoute.h"
@@ -47,7 +47,8 @@ bool save(const QString &path, const QByteArray &bytes) {
 }
 
 int build(const QString &feedPath, const QString &routeId, const QString &outPath,
-          const QString &tripId, const QString &announcementsPath, const QString &namesPath) {
+          const GtfsImportOptions &options, const QString &announcementsPath,
+          const QString &namesPath) {
     // Refused targets are named before the feed is read.
     for (const QString &path : {outPath, announcementsPath, namesPath}) {
         const QString refused = path.isEmpty() ? QString() : OutputFile::refusal(path);
@@ -57,7 +58,7 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
         }
     }
     const std::unique_ptr<GtfsFeed> feed = GtfsFeed::open(feedPath);
-    const GtfsRouteTable table = buildGtfsRoute(*feed, routeId, tripId);
+    const GtfsRouteTable table = buildGtfsRoute(*feed, routeId, options);
     // Everything is worked out before either file is written.
     const QByteArray fareFile = DataIo::encodeFareFile(table.rows);
     const QByteArray list =
@@ -69,6 +70,12 @@ int build(const QString &feedPath, const QString &routeId, const QString &outPat
         return 1;
     out() << outPath << ": " << table.rows.size() << " stops of trip " << table.tripId
           << " of route " << routeId << "\n";
+    if (table.namesMadeFullWidth > 0)
+        out() << outPath << ": " << table.namesMadeFullWidth
+              << " names written in full-width forms for the board's two-byte cells "
+                 "(--keep-names keeps them as the feed writes them)\n";
+    if (options.zones)
+        out() << outPath << ": " << table.ticketNumbers << " ticket numbers by fare zone\n";
     if (!announcementsPath.isEmpty()) {
         if (!save(announcementsPath, list))
             return 1;
@@ -89,12 +96,17 @@ QString gtfsUsage() {
     return QStringLiteral("       faredata gtfs FEED\n"
                           "       faredata gtfs FEED ROUTE_ID OUT.hy3 [--trip TRIP_ID] "
                           "[--announcements OUT_tp.csv]\n"
-                          "            [--names OUT_names.csv]\n");
+                          "                      [--names OUT_names.csv] [--keep-names] [--zones]\n"
+                          "         (readers: a field at most 1 MiB, a record 4 MiB in 4096 "
+                          "fields, a feed file 512 MiB)\n");
 }
 
 int gtfsCommand(const QStringList &args) {
     QStringList positional;
-    QString tripId, announcements, names;
+    GtfsImportOptions options;
+    QString &tripId = options.tripId;
+    QString announcements, names;
+    bool anyOption = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if ((a == QLatin1String("--trip") || a == QLatin1String("--announcements") ||
@@ -103,6 +115,10 @@ int gtfsCommand(const QStringList &args) {
             (a == QLatin1String("--trip")            ? tripId
              : a == QLatin1String("--announcements") ? announcements
                                                      : names) = args[++i];
+            anyOption = true;
+        } else if (a == QLatin1String("--keep-names") || a == QLatin1String("--zones")) {
+            (a == QLatin1String("--zones") ? options.zones : options.keepNames) = true;
+            anyOption = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             err() << "faredata gtfs: unknown or incomplete option " << a << "\n";
             err() << "usage:" << gtfsUsage().mid(6);
@@ -111,8 +127,7 @@ int gtfsCommand(const QStringList &args) {
             positional << a;
         }
     }
-    const bool listing =
-        positional.size() == 1 && tripId.isEmpty() && announcements.isEmpty() && names.isEmpty();
+    const bool listing = positional.size() == 1 && !anyOption;
     if (!listing && positional.size() != 3) {
         err() << "usage:" << gtfsUsage().mid(6);
         return 2;
@@ -121,7 +136,7 @@ int gtfsCommand(const QStringList &args) {
     int rc = 1;
     try {
         rc = listing ? list(feed)
-                     : build(feed, positional[1], positional[2], tripId, announcements, names);
+                     : build(feed, positional[1], positional[2], options, announcements, names);
     } catch (const GtfsError &e) {
         err() << where(feed, e) << ": " << e.text << "\n";
         rc = 1;

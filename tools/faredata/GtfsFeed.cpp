@@ -26,6 +26,45 @@ QString tooLarge() {
     return QStringLiteral("larger than %1 MiB").arg(GtfsFeed::MaxFileSize / (1024 * 1024));
 }
 
+// Counts what a file yields against the cap.
+class CappedStream : public GtfsFeed::Stream {
+public:
+    explicit CappedStream(const QString &name) : m_name(name) {}
+    qsizetype read(char *buffer, qsizetype size) final {
+        const qsizetype n = readSome(buffer, size);
+        m_total += n;
+        if (m_total > GtfsFeed::MaxFileSize)
+            fail(m_name, 0, tooLarge());
+        return n;
+    }
+
+protected:
+    virtual qsizetype readSome(char *buffer, qsizetype size) = 0;
+    QString m_name;
+
+private:
+    qint64 m_total = 0;
+};
+
+class FolderStream : public CappedStream {
+public:
+    FolderStream(const QString &name, const QString &path) : CappedStream(name) {
+        if (const int error = RegularFile::open(m_file, path))
+            fail(name, 0, QStringLiteral("cannot open: ") + AppError::describe(error));
+    }
+
+protected:
+    qsizetype readSome(char *buffer, qsizetype size) override {
+        const qint64 n = m_file.read(buffer, size);
+        if (n < 0)
+            fail(m_name, 0, QStringLiteral("cannot read: ") + m_file.errorString());
+        return static_cast<qsizetype>(n);
+    }
+
+private:
+    QFile m_file;
+};
+
 class FolderFeed : public GtfsFeed {
 public:
     explicit FolderFeed(const QString &path) : m_dir(path) {}
@@ -34,29 +73,42 @@ public:
         return QFileInfo(m_dir.filePath(name)).isFile();
     }
 
-    QByteArray read(const QString &name) const override {
+    std::unique_ptr<Stream> openFile(const QString &name) const override {
         const QString path = m_dir.filePath(name);
         if (!QFileInfo::exists(path))
             fail(name, 0, QStringLiteral("the feed has no such file"));
-        QFile file;
-        if (const int error = RegularFile::open(file, path))
-            fail(name, 0, QStringLiteral("cannot open: ") + AppError::describe(error));
-        // In pieces, so that the cap costs nothing until a file comes near it.
-        QByteArray bytes;
-        char chunk[65536];
-        qint64 n = 0;
-        while ((n = file.read(chunk, sizeof chunk)) > 0) {
-            if (bytes.size() + n > MaxFileSize)
-                fail(name, 0, tooLarge());
-            bytes.append(chunk, static_cast<qsizetype>(n));
-        }
-        if (n < 0)
-            fail(name, 0, QStringLiteral("cannot read: ") + file.errorString());
-        return bytes;
+        return std::make_unique<FolderStream>(name, path);
     }
 
 private:
     QDir m_dir;
+};
+
+// The size the archive states is not trusted: the cap holds on the bytes
+// actually inflated.
+class ZipStream : public CappedStream {
+public:
+    ZipStream(const QString &name, zip_t *zip, zip_uint64_t index) : CappedStream(name) {
+        m_file = zip_fopen_index(zip, index, 0);
+        if (!m_file)
+            fail(name, 0,
+                 QStringLiteral("cannot open in the archive: ") +
+                     QString::fromLocal8Bit(zip_strerror(zip)));
+    }
+    ~ZipStream() override { zip_fclose(m_file); }
+
+protected:
+    qsizetype readSome(char *buffer, qsizetype size) override {
+        const zip_int64_t n = zip_fread(m_file, buffer, static_cast<zip_uint64_t>(size));
+        if (n < 0)
+            fail(m_name, 0,
+                 QStringLiteral("cannot read from the archive: ") +
+                     QString::fromLocal8Bit(zip_file_strerror(m_file)));
+        return static_cast<qsizetype>(n);
+    }
+
+private:
+    zip_file_t *m_file = nullptr;
 };
 
 class ZipFeed : public GtfsFeed {
@@ -91,32 +143,11 @@ public:
 
     bool has(const QString &name) const override { return m_entries.contains(name); }
 
-    QByteArray read(const QString &name) const override {
+    std::unique_ptr<Stream> openFile(const QString &name) const override {
         const auto it = m_entries.constFind(name);
         if (it == m_entries.constEnd())
             fail(name, 0, QStringLiteral("the feed has no such file"));
-        zip_file_t *file = zip_fopen_index(m_zip, *it, 0);
-        if (!file)
-            fail(name, 0,
-                 QStringLiteral("cannot open in the archive: ") +
-                     QString::fromLocal8Bit(zip_strerror(m_zip)));
-        // The size the archive states is not trusted: the cap holds on the
-        // bytes actually inflated.
-        QByteArray bytes;
-        char chunk[65536];
-        zip_int64_t n = 0;
-        while ((n = zip_fread(file, chunk, sizeof chunk)) > 0) {
-            if (bytes.size() + n > MaxFileSize) {
-                zip_fclose(file);
-                fail(name, 0, tooLarge());
-            }
-            bytes.append(chunk, static_cast<qsizetype>(n));
-        }
-        const QString error = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(file)) : QString();
-        zip_fclose(file);
-        if (n < 0)
-            fail(name, 0, QStringLiteral("cannot read from the archive: ") + error);
-        return bytes;
+        return std::make_unique<ZipStream>(name, m_zip, *it);
     }
 
 private:
@@ -137,14 +168,25 @@ std::unique_ptr<GtfsFeed> GtfsFeed::open(const QString &path) {
     return std::make_unique<ZipFeed>(path);
 }
 
+namespace {
+
+// Every field valid UTF-8, or the line of the first byte that is not.
+void checkUtf8(const QString &name, int line, const QList<QByteArray> &fields) {
+    for (const QByteArray &f : fields) {
+        const qsizetype bad = firstInvalidUtf8(f);
+        if (bad >= 0)
+            fail(name, line + lineOfOffset(f, bad) - 1, QStringLiteral("the text is not UTF-8"));
+        if (f.size() > 1 && f.contains('\n'))
+            line += static_cast<int>(f.count('\n'));
+    }
+}
+
+} // namespace
+
 void readGtfsTable(const GtfsFeed &feed, const QString &name, const QList<GtfsColumn> &columns,
                    const std::function<void(int line, const QStringList &values)> &row) {
-    const QByteArray bytes = feed.read(name);
-    const qsizetype bad = firstInvalidUtf8(bytes);
-    if (bad >= 0)
-        fail(name, lineOfOffset(bytes, bad), QStringLiteral("the text is not UTF-8"));
-
-    CsvReader reader(bytes);
+    const std::unique_ptr<GtfsFeed::Stream> stream = feed.openFile(name);
+    CsvReader reader([&](char *buffer, qsizetype size) { return stream->read(buffer, size); });
     QList<QByteArray> fields;
     int line = 0;
     if (!reader.next(fields, line)) {
@@ -152,6 +194,7 @@ void readGtfsTable(const GtfsFeed &feed, const QString &name, const QList<GtfsCo
             fail(name, reader.errorLine(), reader.error());
         fail(name, 0, QStringLiteral("the file is empty"));
     }
+    checkUtf8(name, line, fields);
     QStringList header;
     for (const QByteArray &f : fields)
         header << QString::fromUtf8(f).trimmed();
@@ -167,6 +210,7 @@ void readGtfsTable(const GtfsFeed &feed, const QString &name, const QList<GtfsCo
     while (reader.next(fields, line)) {
         if (fields.size() == 1 && fields.first().trimmed().isEmpty())
             continue; // a blank line
+        checkUtf8(name, line, fields);
         if (fields.size() > header.size())
             fail(name, line,
                  QStringLiteral("%1 fields where the header names %2")

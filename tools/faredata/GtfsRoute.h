@@ -36,14 +36,33 @@ struct GtfsRouteTable {
     QStringList stopIds;         // one per row: stop_id
     QStringList feedNames;       // one per row: stop_name as the feed has it
     int pairsWithoutRule = 0;
+    int namesMadeFullWidth = 0; // rows whose name had single-byte characters
+    int ticketNumbers = 0;      // distinct ticket numbers of the rows
     QList<GtfsError> warnings;
 };
 
-// Builds the fare table of `routeId` from its trip `tripId`, or, when that
-// is empty, from its trip with the most stops (the first in trips.txt on a
-// tie). Throws GtfsError.
+struct GtfsImportOptions {
+    // The trip to build from; empty: the route's trip with the most stops
+    // (the first in trips.txt on a tie).
+    QString tripId;
+    // Names as the feed writes them, not in full-width forms.
+    bool keepNames = false;
+    // One ticket number per fare zone, not per stop: consecutive boarding
+    // stops whose fares to every later stop are equal share a number.
+    bool zones = false;
+};
+
+// The board shows the fares of tickets 1 to 12.
+constexpr int BoardFareCells = 12;
+
+// Most routes, and trips (of the feed when listing, of the route when
+// building), that are read; past them the import stops on the line.
+constexpr int MaxGtfsRoutes = 1 << 20;
+constexpr int MaxGtfsTrips = 1 << 20;
+
+// Builds the fare table of `routeId`. Throws GtfsError.
 GtfsRouteTable buildGtfsRoute(const GtfsFeed &feed, const QString &routeId,
-                              const QString &tripId = {});
+                              const GtfsImportOptions &options = {});
 
 // The announcement list of a built route: one row per stop after the first,
 // in code page 932 with CR LF line ends. Throws GtfsError for a reading that

@@ -66,7 +66,8 @@ void lintName(int r, const QString &name, QList<LintFinding> &out) {
     if (!narrow.isEmpty())
         out.append({r, LintFinding::Kind::Problem,
                     QStringLiteral("%1 holds single-byte characters %2; the board draws two "
-                                   "bytes a character, so what follows them is drawn wrong")
+                                   "bytes a character, so what follows them is drawn wrong "
+                                   "(faredata build --full-width writes their full-width forms)")
                         .arg(quoted(name), quoted(narrow))});
 
     const int bytes = LenB_ASCII(name);

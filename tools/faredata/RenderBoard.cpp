@@ -2,6 +2,7 @@
 
 #include "base/Colour.h"
 #include "base/Fonts.h"
+#include "display/BoardLook.h"
 #include "display/ChimeiStrip.h"
 #include "display/DegitFace.h"
 #include "display/DegitText.h"
@@ -15,11 +16,11 @@
 
 namespace {
 
-constexpr int BoardWidth = 529; // the window's client area; the artwork is 528 wide
-constexpr int BoardHeight = 282;
+constexpr int BoardWidth = BoardLook::Width;
+constexpr int BoardHeight = BoardLook::Height;
 
 void paintPicture(QPainter &p, const PanelPicture &picture) {
-    p.fillRect(QRect(0, 0, BoardWidth, BoardHeight), QColor(240, 240, 240));
+    p.fillRect(QRect(0, 0, BoardWidth, BoardHeight), BoardLook::background());
     if (picture.kind == PanelPicture::Kind::BuiltIn) {
         PanelArt::paint(p);
     } else if (picture.kind == PanelPicture::Kind::Image) {
@@ -32,13 +33,7 @@ void paintPicture(QPainter &p, const PanelPicture &picture) {
 void paintCells(QPainter &p, const std::array<QVariant, RouteRules::CellCount + 1> &values,
                 const BoardSettings &s) {
     const Options &o = s.options;
-    Degit::Look look;
-    look.keta = 3;
-    look.degitSize = 2;
-    look.degitStyle = 1;
-    look.baseForeColor = o.DigitUnlitColor;
-    look.backColor = o.DigitBackColor;
-    look.rule = Degit::currentCreationRule();
+    const Degit::Look look = BoardLook::fareCellLook(o);
     for (int k = 1; k <= RouteRules::CellCount; ++k) {
         const BoardCellStyle &c = s.cells[static_cast<size_t>(k - 1)];
         // A cell that no write reached keeps the 0 of the lamp test's end.
@@ -74,17 +69,11 @@ void paintStrip(QPainter &p, const FareRow &row, bool firstRow, const BoardSetti
     const Options &o = s.options;
     ChimeiStrip strip;
     ChimeiStyle &style = strip.style;
-    style.backColor = o.StopNameBackColor;
-    style.foreColor = o.StopNameForeColor;
-    style.fontMode = o.StopNameFontMode;
-    style.fontBold = o.StopNameBold == 1;
+    style = BoardLook::stripStyle(o);
     strip.raster.bold = style.fontBold;
     // The first row of the data stands without the prefix.
-    const qint16 mode = firstRow ? 0 : o.TsugiwaMode;
-    style.tsugiwaMode = (mode >= 0 && mode <= 2) ? mode : qint16(0);
-    style.tsugiwaColor = o.TsugiwaColor;
-    style.tsugiwaFontMode = o.TsugiwaFontMode;
-    style.tsugiwaBold = o.TsugiwaBold == 1;
+    if (firstRow)
+        style.tsugiwaMode = 0;
     strip.clear();
     if (!row.StopName.isEmpty())
         strip.drawName(row.StopName);

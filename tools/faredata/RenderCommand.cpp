@@ -116,8 +116,8 @@ int renderCommand(const QStringList &args) {
             }
             const QString name = names.name(stop, langs.first());
             if (name.isEmpty()) {
-                err() << namesPath << ": stop " << stop << " has no name in " << langs.join(',')
-                      << "\n";
+                err() << namesPath << ": stop " << stop << " has no name in "
+                      << langs.join(QLatin1Char(',')) << "\n";
                 return 1;
             }
             image = renderBoardInLanguage(input.rows, stop, route, settings, langs.first(), name);

@@ -4,8 +4,10 @@
 // Usage: panelart_render <1x file> <2x file>
 #include "display/PanelArt.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -26,6 +28,12 @@ int main(int argc, char **argv) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A build has no desktop session, and Qt warns on every run that
+    // XDG_RUNTIME_DIR is not set; nothing is kept there, so a private folder
+    // for this run stands in.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QGuiApplication app(argc, argv);
     if (!write(PanelArt::render(1.0), argv[1]) || !write(PanelArt::render(2.0), argv[2])) {
         std::fprintf(stderr, "panelart_render: cannot write the artwork\n");
