@@ -20,7 +20,6 @@
 #include "panel/LampTestWaitLoop.h"
 #include "panel/PanelBoard.h"
 #include "persist/mdlIniIoEx.h"
-#include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 #include "sound/SoundLoader.h"
@@ -136,29 +135,24 @@ void Simulator::connectRoute() {
     m_board = std::make_unique<PanelBoard>(cells, m_panel->ChimeiCtl(), clock);
     m_wait = std::make_unique<EventLoopWait>();
 
-    // The console's tape loads each reset's announcement list.
+    // The console's tape loads each reset's announcement list; its preview
+    // area shows the ticket of each display update.
+    connectPreview();
+    m_ticket = std::make_unique<ConsoleTicket>(*m_console->preview(), m_options);
     m_routeOp = std::make_unique<RouteOperation>(
         m_options, m_table, m_route, *m_board, *m_console, sound(),
         givenOr(m_services.announcements, m_console->announcements()),
-        givenOr(m_services.lampTestWait, *m_wait), m_services.clock, connectPreview());
+        givenOr(m_services.lampTestWait, *m_wait), *m_ticket, m_services.clock);
     connectConsole(*m_console, *m_routeOp, *m_panel, *m_optionsDialog);
 }
 
-std::function<void(int)> Simulator::connectPreview() {
+void Simulator::connectPreview() {
     ConsolePreview *preview = m_console->preview();
     m_pluginPage = new PluginPage(*m_optionsDialog, m_options, preview, previewServices());
     preview->setStripSettings([this](qint16 speed, qint32 startWait) {
         m_panel->ChimeiCtl()->setSpeed(speed);
         m_panel->ChimeiCtl()->setScrollStartWait(startWait);
     });
-    // The ticket of the row being shown, inside the display update.
-    return [this, preview](int nIndex) {
-        const QDateTime now = m_services.clock->now();
-        const TicketFields fields =
-            mdlSeiriken::fields(m_table.row(nIndex), nIndex, m_route.RouteNumber, m_options,
-                                m_routeOp->heldTicketDate(), now, preview->companyIndex());
-        preview->drawTicket(m_options.UseTicketPreview != 0, m_options.TicketPluginPath, fields);
-    };
 }
 
 void Simulator::start() {

@@ -27,6 +27,7 @@ class Prompts;
 class DigitDialogService;
 class InfoDialogService;
 class BoardView;
+class ConsoleTicket;
 class RouteOperation;
 class SoundPort;
 class AnnouncementPort;
@@ -102,8 +103,8 @@ private:
     void InitPanelDefaults();
     void LoadSettings();
     void connectRoute();
-    // The ticket preview of a row, for the route operation.
-    std::function<void(int nIndex)> connectPreview();
+    // Page 5 of the options and the console's preview area.
+    void connectPreview();
     SoundPort &sound() const;
     SpeechEngineFactory speechEngineFactory();
     PreviewServices previewServices();
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<BoardView> m_board;
     std::unique_ptr<LampTestWait> m_wait;
+    std::unique_ptr<ConsoleTicket> m_ticket;
     std::unique_ptr<RouteOperation> m_routeOp;
     std::unique_ptr<mdlIniIoEx> m_settings;
     // The console's place as the settings file restored it, if it did.

@@ -11,20 +11,17 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
-
 class RouteOperation {
 public:
     static constexpr int LampTestMilliseconds = 3000;
 
     // The model it works on, then its ports: the board, the console's own
     // controls, the sound player, the announcement list each reset loads, the
-    // lamp-test wait, the clock (the system clock when null) and the ticket
-    // preview of a row (none when empty).
+    // lamp-test wait, the ticket preview each display update fills and the
+    // clock (the system clock when null).
     RouteOperation(Options &options, FareTable &table, RouteState &route, BoardView &board,
                    ConsolePort &console, SoundPort &sound, AnnouncementPort &announcements,
-                   LampTestWait &wait, const Clock *clock = nullptr,
-                   std::function<void(int nIndex)> preview = {});
+                   LampTestWait &wait, TicketPort &ticket, const Clock *clock = nullptr);
 
     // The reset with the entered route and section texts. Errors are shown
     // to the user; a refused or failed load leaves the table, the board and
@@ -59,7 +56,7 @@ private:
     SoundPort &m_sound;
     AnnouncementPort &m_announcements;
     LampTestWait &m_wait;
+    TicketPort &m_ticket;
     const Clock &m_clock;
-    std::function<void(int nIndex)> m_preview;
     QString m_heldTicketDate;
 };

@@ -92,6 +92,11 @@ struct CountingWait : LampTestWait {
     }
 };
 
+struct RecordingTicket : TicketPort {
+    QList<TicketFields> tickets;
+    void showTicket(const TicketFields &fields) override { tickets << fields; }
+};
+
 // Speaks nothing aloud; records what it was told to say.
 class ListeningEngine : public SpeechEngine {
 public:
@@ -153,6 +158,7 @@ struct RouteFixture {
     RecordingSound sound;
     RecordingAnnouncements announcements;
     CountingWait wait;
+    RecordingTicket ticket;
     RecordingPrompts prompts;
     QWidget panel;
     QDialog dialog;
@@ -175,7 +181,7 @@ struct RouteFixture {
         console = std::make_unique<frmCtl>(sound, options, engine, PreviewServices{}, &prompts);
         console->load(&panel, QStringLiteral("X"));
         op = std::make_unique<RouteOperation>(options, table, route, board, *console, sound,
-                                              announcements, wait, &clock);
+                                              announcements, wait, ticket, &clock);
         connectConsole(*console, *op, panel, dialog);
     }
 
