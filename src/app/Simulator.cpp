@@ -53,6 +53,10 @@ Simulator::Simulator(SimulatorServices services, QObject *parent)
 
 Simulator::~Simulator() = default;
 
+PluginPage *Simulator::pluginPage() const {
+    return m_optionsDialog ? m_optionsDialog->pluginPage() : nullptr;
+}
+
 Prompts &Simulator::prompts() const {
     return givenOr(m_services.prompts, Prompts::standard());
 }
@@ -61,8 +65,8 @@ void Simulator::InitPanelDefaults() {
     // The first touches create the options dialog, hidden, and the console,
     // whose load runs at once.
     if (!m_optionsDialog)
-        m_optionsDialog =
-            std::make_unique<frmOption>(m_options, m_services.clock->today(), m_services.pickers);
+        m_optionsDialog = std::make_unique<frmOption>(m_options, m_services.clock->today(),
+                                                      m_services.pickers, previewServices());
     if (!m_console) {
         m_console = std::make_unique<frmCtl>(sound(), m_options, speechEngineFactory(),
                                              previewServices(), m_services.prompts);
@@ -88,10 +92,7 @@ void Simulator::LoadSettings() {
     if (!io.screens)
         io.screens = [this] { return QList<QRect>{screenRect()}; };
     io.optionsApplied = [this] { m_optionsDialog->modelChanged(); };
-    io.setPlugin = [this](const QString &path) {
-        if (m_pluginPage)
-            m_pluginPage->SetPlgin(path);
-    };
+    io.setPlugin = [this](const QString &path) { pluginPage()->SetPlgin(path); };
     io.setProp = [this] { m_optionsDialog->SetProp(); };
     m_settings = std::make_unique<mdlIniIoEx>(*m_panel, *m_console, *m_backlight, m_options,
                                               m_optionsDialog->customColours(), std::move(io));
@@ -148,7 +149,7 @@ void Simulator::connectRoute() {
 
 void Simulator::connectPreview() {
     ConsolePreview *preview = m_console->preview();
-    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, preview, previewServices());
+    pluginPage()->bindConsole(preview);
     preview->setStripSettings([this](qint16 speed, qint32 startWait) {
         m_panel->ChimeiCtl()->setSpeed(speed);
         m_panel->ChimeiCtl()->setScrollStartWait(startWait);

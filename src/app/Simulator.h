@@ -83,7 +83,7 @@ public:
     frmCtl *console() const { return m_console.get(); }
     frmOption *optionsDialog() const { return m_optionsDialog.get(); }
     // Page 5 of the options dialog with SetPlgin (the settings load runs it).
-    PluginPage *pluginPage() const { return m_pluginPage; }
+    PluginPage *pluginPage() const;
     BacklightGroup *backlight() const { return m_backlight; }
     Options &options() { return m_options; }
     FareTable &fareTable() { return m_table; }
@@ -103,7 +103,8 @@ private:
     void InitPanelDefaults();
     void LoadSettings();
     void connectRoute();
-    // Page 5 of the options and the console's preview area.
+    // The console's preview area: page 5 of the options fills it, and its
+    // strip settings go to the board.
     void connectPreview();
     SoundPort &sound() const;
     SpeechEngineFactory speechEngineFactory();
@@ -120,7 +121,6 @@ private:
     std::unique_ptr<SndApi> m_sndApi;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;
-    PluginPage *m_pluginPage = nullptr; // a child of the options dialog
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<BoardView> m_board;
     std::unique_ptr<LampTestWait> m_wait;
