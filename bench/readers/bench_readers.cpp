@@ -22,7 +22,8 @@ void listLoad(benchmark::State &state, QByteArray (*make)(qint64)) {
     ReaderFiles::write(folder().filePath(QStringLiteral("9tp.csv")), make(bytes - 1));
     for (auto _ : state) {
         AnnouncementList list;
-        benchmark::DoNotOptimize(loadAnnouncementListFile(folder().path(), "9", list));
+        benchmark::DoNotOptimize(
+            loadAnnouncementListFile(folder().path(), QStringLiteral("9"), list));
         benchmark::DoNotOptimize(list.rowCount);
     }
     state.SetBytesProcessed(state.iterations() * bytes);

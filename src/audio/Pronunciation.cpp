@@ -1,5 +1,7 @@
 #include "audio/Pronunciation.h"
 
+#include "base/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,11 +97,13 @@ constexpr qint64 kReadingsFileCap = 1 << 20;
 
 QList<Reading> readReadingsFile(const QString &path) {
     QList<Reading> out;
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > kReadingsFileCap ||
-        !f.open(QIODevice::ReadOnly))
+    QFile f;
+    bool tooLarge = false;
+    if (RegularFile::open(f, path) != 0)
         return out;
-    const QString text = QString::fromUtf8(f.read(kReadingsFileCap));
+    const QString text = QString::fromUtf8(RegularFile::readCapped(f, kReadingsFileCap, &tooLarge));
+    if (tooLarge)
+        return out;
     static const QRegularExpression blanks(QStringLiteral("[ \\t\u3000]+"));
     for (QString line : text.split(u'\n')) {
         line = line.trimmed();

@@ -20,7 +20,9 @@ int missing(const QString &path) {
 }
 } // namespace
 
-int open(QFile &file, const QString &path) {
+int open(QFile &file, const QString &path, bool *denied) {
+    if (denied)
+        *denied = false;
     if (path.isEmpty())
         return ErrNo::FileNotFound;
 #ifdef Q_OS_UNIX
@@ -30,6 +32,8 @@ int open(QFile &file, const QString &path) {
     if (fd < 0) {
         if (errno == ENOENT)
             return missing(path);
+        if (denied)
+            *denied = errno == EACCES || errno == EPERM;
         return errno == ENOTDIR ? ErrNo::PathNotFound : ErrNo::PathFileAccess;
     }
     struct stat st {};
@@ -52,7 +56,11 @@ int open(QFile &file, const QString &path) {
     if (!info.isFile())
         return ErrNo::PathFileAccess;
     file.setFileName(path);
-    return file.open(QIODevice::ReadOnly) ? 0 : ErrNo::PathFileAccess;
+    if (file.open(QIODevice::ReadOnly))
+        return 0;
+    if (denied)
+        *denied = file.error() == QFileDevice::OpenError && info.exists() && !info.isReadable();
+    return ErrNo::PathFileAccess;
 #endif
 }
 

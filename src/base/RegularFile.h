@@ -10,7 +10,9 @@ namespace RegularFile {
 // Opens `path` into `file` (read only, binary). On failure returns the error
 // number a user can act on and leaves `file` closed: 53 no such file, 76 no
 // such folder, 75 not a regular file or not openable. 0 when open.
-int open(QFile &file, const QString &path);
+// `*denied`, when given, tells whether the system refused the open for want
+// of permission.
+int open(QFile &file, const QString &path, bool *denied = nullptr);
 
 // Up to `cap` bytes of the open file; `*tooLarge` tells whether it holds more.
 // Never reads more than cap + 1 bytes, whatever the file claims.

@@ -31,7 +31,11 @@ void mdlIniIoEx::LoadSettings() {
     if (m_services.location.programFolder.isEmpty())
         return;
     try {
-        const SettingsFile file = SettingsStore::load(SettingsStore::loadPath(m_services.location));
+        const SettingsStore::Location &at = m_services.location;
+        // What a save cut short left beside the file goes first.
+        SettingsStore::removeLeftovers(
+            SettingsStore::fileName(SettingsStore::folder(at), at.baseName));
+        const SettingsFile file = SettingsStore::load(SettingsStore::loadPath(at));
         const QList<QRect> screens = m_services.screens ? m_services.screens() : QList<QRect>{};
         applyCells(file);
         m_customColours = file.customColours;

@@ -81,32 +81,32 @@ void TestRouteWiring::resetAndStepThroughTheProgram() {
             rows[r].StopName = QStringLiteral("停留所%1").arg(r + 1);
             rows[r].Fares[0] = static_cast<qint16>(100 * (r + 1));
         }
-        QFile f(p.dir.filePath("5.hy3"));
+        QFile f(p.dir.filePath(QStringLiteral("5.hy3")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(DataIo::encodeFareFile(rows));
     }
     p.sim->options().ResetSound = QStringLiteral("key.wav");
-    p.click("CommandButton1_10");
-    p.click("CommandButton1_5");
-    p.click("CommandButton1_11");
-    p.click("CommandButton1_1");
-    p.click("Command1_1");
-    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join('|')));
+    p.click(QStringLiteral("CommandButton1_10"));
+    p.click(QStringLiteral("CommandButton1_5"));
+    p.click(QStringLiteral("CommandButton1_11"));
+    p.click(QStringLiteral("CommandButton1_1"));
+    p.click(QStringLiteral("Command1_1"));
+    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join(QLatin1Char('|'))));
     QCOMPARE(p.sim->route().RouteNumber, QStringLiteral("5"));
     QCOMPARE(p.sim->route().RowCount, qint16(4));
     QCOMPARE(p.sim->fareTable().row(2).StopName, QStringLiteral("停留所2"));
     QCOMPARE(p.wait.waits, QList<int>{3000});
     QCOMPARE(p.announcements.loads.size(), 1);
     QCOMPARE(p.sound.plays.first().file, QStringLiteral("key.wav"));
-    p.click("Command2_1");
+    p.click(QStringLiteral("Command2_1"));
     QCOMPARE(p.sim->route().CurrentRow, qint16(2));
 
     // A missing route is told in a box with the program's title.
-    p.click("CommandButton1_10");
-    p.click("CommandButton1_9");
-    p.click("Command1_1");
-    QCOMPARE(p.prompts.titles, QStringList{"ミルトア"});
-    QCOMPARE(p.prompts.texts, QStringList{"指定した系統のデータがありません..."});
+    p.click(QStringLiteral("CommandButton1_10"));
+    p.click(QStringLiteral("CommandButton1_9"));
+    p.click(QStringLiteral("Command1_1"));
+    QCOMPARE(p.prompts.titles, QStringList{QStringLiteral("ミルトア")});
+    QCOMPARE(p.prompts.texts, QStringList{QStringLiteral("指定した系統のデータがありません...")});
     QCOMPARE(p.sim->route().CurrentRow, qint16(2));
 }
 
@@ -132,7 +132,7 @@ void TestRouteWiring::boardThroughAResetAndTheClear() {
             for (int k = 0; k < 12; ++k)
                 rows[r].Fares[k] = static_cast<qint16>(100 * (r + 1) + 10 * k);
         }
-        QFile f(p.dir.filePath("1.hy3"));
+        QFile f(p.dir.filePath(QStringLiteral("1.hy3")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(DataIo::encodeFareFile(rows));
     }
@@ -145,9 +145,9 @@ void TestRouteWiring::boardThroughAResetAndTheClear() {
             litDuringWait << board->Degit(k)->shownText();
         stripDuringWait = strip->stripImage();
     };
-    p.click("CommandButton1_10");
-    p.click("CommandButton1_1");
-    p.click("Command1_1");
+    p.click(QStringLiteral("CommandButton1_10"));
+    p.click(QStringLiteral("CommandButton1_1"));
+    p.click(QStringLiteral("Command1_1"));
     QCOMPARE(litDuringWait, QStringList(12, QString(board->Degit(1)->Keta(), QLatin1Char('8'))));
     QCOMPARE(stripDuringWait, stripFor(strip, QStringLiteral("系統選別中"), 0));
     for (int k = 1; k <= 12; ++k)
@@ -155,7 +155,7 @@ void TestRouteWiring::boardThroughAResetAndTheClear() {
     QCOMPARE(board->Degit(3)->shownText().trimmed(), QStringLiteral("120"));
     QCOMPARE(strip->stripImage(), stripFor(strip, QStringLiteral("停留所1"), 0));
 
-    p.click("Command2_1");
+    p.click(QStringLiteral("Command2_1"));
     QCOMPARE(board->Degit(1)->Value().toInt(), 200);
     QCOMPARE(strip->stripImage(), stripFor(strip, QStringLiteral("停留所2"), strip->TsugiwaMode()));
 
@@ -163,7 +163,7 @@ void TestRouteWiring::boardThroughAResetAndTheClear() {
     board->TimeDegit(0)->show();
     board->Timer1()->start();
     board->Timer1_Timer();
-    p.click("Check1");
+    p.click(QStringLiteral("Check1"));
     QVERIFY(!board->Timer1()->isActive());
     QCOMPARE(board->TimeDegit(0)->Value().toString(), QString());
     QCOMPARE(board->TimeDegit(1)->Value().toString(), QString());
@@ -171,14 +171,14 @@ void TestRouteWiring::boardThroughAResetAndTheClear() {
     QCOMPARE(board->Degit(1)->Value().toString(), QString());
     QCOMPARE(strip->stripImage(), stripFor(strip, QString(), strip->TsugiwaMode()));
     // Released: the clock runs again since it is shown; the stop comes back.
-    p.click("Check1");
+    p.click(QStringLiteral("Check1"));
     QVERIFY(board->Timer1()->isActive());
     QCOMPARE(board->Degit(1)->Value().toInt(), 200);
     QCOMPARE(strip->stripImage(), stripFor(strip, QStringLiteral("停留所2"), strip->TsugiwaMode()));
     // With the clock hidden the release leaves its timer off.
     board->TimeDegit(0)->hide();
-    p.click("Check1");
-    p.click("Check1");
+    p.click(QStringLiteral("Check1"));
+    p.click(QStringLiteral("Check1"));
     QVERIFY(!board->Timer1()->isActive());
 }
 
@@ -189,10 +189,10 @@ void TestRouteWiring::tapeStepsTheDisplay() {
         QList<FareRow> rows(3);
         for (int r = 0; r < 3; ++r)
             rows[r].Fares[0] = static_cast<qint16>(100 * (r + 1));
-        QFile f(p.dir.filePath("5.hy3"));
+        QFile f(p.dir.filePath(QStringLiteral("5.hy3")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(DataIo::encodeFareFile(rows));
-        QFile list(p.dir.filePath("5tp.csv"));
+        QFile list(p.dir.filePath(QStringLiteral("5tp.csv")));
         QVERIFY(list.open(QIODevice::WriteOnly));
         list.write(Cp932::encode(QStringLiteral("発車します。,0,0\r\n次は二番目です。,1,0\r\n")));
     }
@@ -200,9 +200,9 @@ void TestRouteWiring::tapeStepsTheDisplay() {
     QVERIFY(tape);
     QCOMPARE(tape->parentWidget(), p.sim->console());
     QVERIFY(tape->tape().SpeechAvailable());
-    p.click("CommandButton1_10");
-    p.click("CommandButton1_5");
-    p.click("Command1_1");
+    p.click(QStringLiteral("CommandButton1_10"));
+    p.click(QStringLiteral("CommandButton1_5"));
+    p.click(QStringLiteral("Command1_1"));
     QVERIFY(p.prompts.texts.isEmpty());
     QCOMPARE(tape->tape().list().rowCount, 2);
     QVERIFY(tape->nextButton()->isEnabled());
@@ -215,9 +215,9 @@ void TestRouteWiring::tapeStepsTheDisplay() {
     QCOMPARE(p.sim->route().CurrentRow, qint16(2)); // back to row 1 of the list: no step
 
     // The display clear switches the group, its release brings it back.
-    p.click("Check1");
+    p.click(QStringLiteral("Check1"));
     QVERIFY(!tape->isEnabled());
-    p.click("Check1");
+    p.click(QStringLiteral("Check1"));
     QVERIFY(tape->isEnabled());
 }
 
@@ -264,15 +264,17 @@ void TestRouteWiring::soundsAndDialogsGoWhereTheProgramIsTold() {
     s.speechEngine = [] { return std::unique_ptr<SpeechEngine>(); };
     Simulator sim(s);
     sim.start();
-    QCOMPARE(mci.sent, (QStringList{"close LK-400.v2S1", "close LK-400.v2S2", "close LK-400.v2S3",
-                                    "close LK-400.v2S4"}));
+    QCOMPARE(
+        mci.sent,
+        (QStringList{QStringLiteral("close LK-400.v2S1"), QStringLiteral("close LK-400.v2S2"),
+                     QStringLiteral("close LK-400.v2S3"), QStringLiteral("close LK-400.v2S4")}));
     mci.sent.clear();
     sim.options().ResetSound = key;
     auto *digit = sim.console()->findChild<QPushButton *>(QStringLiteral("CommandButton1_7"));
     QVERIFY(digit);
     QTest::mouseClick(digit, Qt::LeftButton);
     QVERIFY2(mci.sent.contains(QStringLiteral("play LK-400.v2S1 from 0")),
-             qPrintable(mci.sent.join('|')));
+             qPrintable(mci.sent.join(QLatin1Char('|'))));
     QTest::mouseDClick(sim.panel()->Degit(3), Qt::LeftButton);
     QCOMPARE(dialog.calls, 1);
 }

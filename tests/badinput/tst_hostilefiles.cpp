@@ -4,9 +4,12 @@
 #include "audio/Decoders.h"
 #include "audio/JapaneseSpeechEngine.h"
 #include "audio/Mixer.h"
+#include "audio/Pronunciation.h"
 #include "base/AppError.h"
 #include "display/ChimeiStrip.h"
 #include "display/PanelPicture.h"
+#include "settings/SettingsCodec.h"
+#include "settings/SettingsStore.h"
 #include "sound/AnnouncementList.h"
 
 #include <QFile>
@@ -71,6 +74,54 @@ QByteArray wave(int channels, int rate, quint32 claimedDataBytes, const QByteArr
     return h + data;
 }
 
+// Reads `path` with `read` again and again while another thread turns the
+// name from a link to a regular file holding `bytes` into a link to a FIFO
+// and back. False when a read waited on the FIFO: when the reads stop getting
+// on for 2 s, a writer lets the waiting one go.
+bool readsWhileAFifoIsSwappedIn(const QString &path, const QByteArray &bytes,
+                                const std::function<void()> &read) {
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray real = name + ".real", fifo = name + ".fifo", next = name + ".next";
+    write(QFile::decodeName(real), bytes);
+    if (::mkfifo(fifo.constData(), 0600) != 0)
+        qFatal("mkfifo");
+    const auto pointAt = [&](const QByteArray &target) {
+        ::unlink(next.constData());
+        if (::symlink(target.constData(), next.constData()) != 0 ||
+            ::rename(next.constData(), name.constData()) != 0)
+            qFatal("cannot swap the link");
+    };
+    pointAt(real);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> released{false};
+    std::atomic<int> reads{0};
+    std::thread swapper([&] {
+        int seen = 0;
+        auto lastProgress = std::chrono::steady_clock::now();
+        while (!stop) {
+            pointAt(fifo);
+            pointAt(real);
+            const auto now = std::chrono::steady_clock::now();
+            if (reads != seen) {
+                seen = reads;
+                lastProgress = now;
+            } else if (now - lastProgress > std::chrono::seconds(2)) {
+                released = true;
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    });
+    for (int i = 0; i < 3000 && !released; ++i) {
+        read();
+        ++reads;
+    }
+    stop = true;
+    swapper.join();
+    return !released;
+}
+
 } // namespace
 
 class TestHostileFiles : public QObject {
@@ -85,6 +136,8 @@ private slots:
     void waveClaimsCountForNothing();
     void soundAndPictureFifos();
     void voiceIsNeverAPath();
+    void fifoSwappedInIsNeverWaitedOn_data();
+    void fifoSwappedInIsNeverWaitedOn();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -201,6 +254,42 @@ void TestHostileFiles::voiceIsNeverAPath() {
     write(ini, "[General]\nvoice=ja+f3\n");
     JapaneseSpeechEngine variant(mixer, nullptr, ini);
     QCOMPARE(variant.settings().voice, QStringLiteral("ja+f3"));
+}
+
+void TestHostileFiles::fifoSwappedInIsNeverWaitedOn_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("settings file") << "settings";
+    QTest::newRow("readings") << "readings";
+}
+
+void TestHostileFiles::fifoSwappedInIsNeverWaitedOn() {
+    // The check that the file is a regular one and its open are one step.
+    QFETCH(QString, reader);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("swapped"));
+    int readable = 0;
+    QStringList unexpected;
+    bool gotOn = false;
+    if (reader == QLatin1String("settings")) {
+        gotOn = readsWhileAFifoIsSwappedIn(file, SettingsCodec::toBytes(SettingsFile{}), [&] {
+            try {
+                SettingsStore::load(file);
+                ++readable;
+            } catch (const AppError &e) {
+                if (e.number() != ErrNo::PathFileAccess)
+                    unexpected << QString::fromUtf8(e.what());
+            }
+        });
+    } else {
+        gotOn = readsWhileAFifoIsSwappedIn(file, "駅前 エキマエ\n", [&] {
+            if (!readReadingsFile(file).isEmpty())
+                ++readable;
+        });
+    }
+    unexpected.removeDuplicates();
+    QCOMPARE(unexpected, QStringList());
+    QVERIFY2(gotOn, "a read waited on the FIFO");
+    QVERIFY(readable > 0);
 }
 
 QTEST_MAIN(TestHostileFiles)

@@ -75,7 +75,8 @@ void TestConsoleLayout::everythingInsideTheNarrowConsole() {
     QCOMPARE(console.tapeGroup()->parentWidget(), &console);
     const QRect client(0, -4, ConsoleLayout::ClientWidth, ConsoleLayout::ClientHeight + 4);
     // The preview area is seen only when the console is wide.
-    const QStringList previewArea{"lblSeirikenPrev", "picSeirikenPrev", "Combo1"};
+    const QStringList previewArea{QStringLiteral("lblSeirikenPrev"),
+                                  QStringLiteral("picSeirikenPrev"), QStringLiteral("Combo1")};
     for (QWidget *w : console.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!w->isWindow() && !previewArea.contains(w->objectName()))
             QVERIFY2(client.contains(w->geometry()), qPrintable(w->objectName()));

@@ -164,7 +164,8 @@ void TestKDegit::cellsLitByValue_data() {
     QTest::newRow("0 mode1") << QVariant(0) << 1 << 0 << 0 << "..#";
     QTest::newRow("0 mode1 fill3") << QVariant(0) << 1 << 3 << 0 << "###";
     QTest::newRow("-1 mode0") << QVariant(-1) << 0 << 0 << 0 << ".##";
-    QTest::newRow("blank mode3") << QVariant(" ") << 3 << 0 << 0 << "...";
+    QTest::newRow("blank mode3") << QVariant(QStringLiteral(" ")) << 3 << 0 << 0
+                                 << QStringLiteral("...");
     QTest::newRow("170") << QVariant(170) << 0 << 0 << 0 << "###";
 }
 

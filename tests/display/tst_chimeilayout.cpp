@@ -251,7 +251,7 @@ void TestChimeiLayout::glyphSampling() {
             lastRow = j;
         }
     QVERIFY2(firstRow <= 2 && lastRow >= 14,
-             qPrintable(QString("rows %1..%2").arg(firstRow).arg(lastRow)));
+             qPrintable(QString(QStringLiteral("rows %1..%2")).arg(firstRow).arg(lastRow)));
     // Lower text top moves the dots down by as many rows.
     GlyphKey lower = key;
     lower.top = 4;

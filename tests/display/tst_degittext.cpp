@@ -29,30 +29,37 @@ void TestDegitText::display_data() {
     QTest::newRow("0 mode2") << QVariant(0) << 2 << 0 << 0 << 3 << none;
     QTest::newRow("0 mode3") << QVariant(0) << 3 << 0 << 0 << 3 << "0";
     QTest::newRow("0 mode-1 unchanged") << QVariant(0) << -1 << 0 << 0 << 3 << "0";
-    QTest::newRow("text 00 mode0") << QVariant("00") << 0 << 0 << 0 << 3 << none;
-    QTest::newRow("text ' 0' mode2") << QVariant(" 0") << 2 << 0 << 0 << 3 << none;
-    QTest::newRow("text 00 mode1") << QVariant("00") << 1 << 0 << 0 << 3 << "0";
+    QTest::newRow("text 00 mode0") << QVariant(QStringLiteral("00")) << 0 << 0 << 0 << 3 << none;
+    QTest::newRow("text ' 0' mode2") << QVariant(QStringLiteral(" 0")) << 2 << 0 << 0 << 3 << none;
+    QTest::newRow("text 00 mode1")
+        << QVariant(QStringLiteral("00")) << 1 << 0 << 0 << 3 << QStringLiteral("0");
     // -1.
     QTest::newRow("-1 mode0") << QVariant(-1) << 0 << 0 << 0 << 3 << "-1";
     QTest::newRow("-1 mode1") << QVariant(-1) << 1 << 0 << 0 << 3 << "-1";
     QTest::newRow("-1 mode2") << QVariant(-1) << 2 << 0 << 0 << 3 << "0";
     QTest::newRow("-1 mode3") << QVariant(-1) << 3 << 0 << 0 << 3 << "0";
-    QTest::newRow("text -1 mode2") << QVariant("-1") << 2 << 0 << 0 << 3 << "0";
+    QTest::newRow("text -1 mode2")
+        << QVariant(QStringLiteral("-1")) << 2 << 0 << 0 << 3 << QStringLiteral("0");
     // The empty text: no number equals it, modes 1 and 3 turn it into 0.
-    QTest::newRow("empty mode0") << QVariant("") << 0 << 0 << 0 << 3 << none;
-    QTest::newRow("empty mode1") << QVariant("") << 1 << 0 << 0 << 3 << "0";
-    QTest::newRow("empty mode2") << QVariant("") << 2 << 0 << 0 << 3 << none;
-    QTest::newRow("empty mode3 fill2") << QVariant("") << 3 << 2 << 0 << 3 << "00";
+    QTest::newRow("empty mode0") << QVariant(QStringLiteral("")) << 0 << 0 << 0 << 3 << none;
+    QTest::newRow("empty mode1") << QVariant(QStringLiteral("")) << 1 << 0 << 0 << 3
+                                 << QStringLiteral("0");
+    QTest::newRow("empty mode2") << QVariant(QStringLiteral("")) << 2 << 0 << 0 << 3 << none;
+    QTest::newRow("empty mode3 fill2")
+        << QVariant(QStringLiteral("")) << 3 << 2 << 0 << 3 << QStringLiteral("00");
     // A single blank reads as no number: it stays a blank in every mode.
     for (int m = 0; m < 4; ++m)
-        QTest::addRow("blank mode%d", m) << QVariant(" ") << m << 0 << 0 << 3 << " ";
-    QTest::newRow("blank fill3") << QVariant(" ") << 1 << 3 << 0 << 3 << " ";
+        QTest::addRow("blank mode%d", m)
+            << QVariant(QStringLiteral(" ")) << m << 0 << 0 << 3 << QStringLiteral(" ");
+    QTest::newRow("blank fill3") << QVariant(QStringLiteral(" ")) << 1 << 3 << 0 << 3
+                                 << QStringLiteral(" ");
     // Zero fill.
     QTest::newRow("0 mode1 fill3") << QVariant(0) << 1 << 3 << 0 << 3 << "000";
     QTest::newRow("0 mode0 fill3") << QVariant(0) << 0 << 3 << 0 << 3 << none;
     QTest::newRow("5 fill3") << QVariant(5) << 0 << 3 << 0 << 3 << "005";
     QTest::newRow("-5 fill3 keeps sign") << QVariant(-5) << 0 << 3 << 0 << 4 << "-005";
-    QTest::newRow("text ' 7' fill2") << QVariant(" 7") << 0 << 2 << 0 << 3 << "07";
+    QTest::newRow("text ' 7' fill2")
+        << QVariant(QStringLiteral(" 7")) << 0 << 2 << 0 << 3 << QStringLiteral("07");
     QTest::newRow("2.5 fill1 rounds away") << QVariant(2.5) << 0 << 1 << 0 << 3 << "3";
     QTest::newRow("-2.5 fill1 rounds away") << QVariant(-2.5) << 0 << 1 << 0 << 3 << "-3";
     QTest::newRow("negative fill pads nothing") << QVariant(5) << 0 << -3 << 0 << 3 << "5";
@@ -65,11 +72,15 @@ void TestDegitText::display_data() {
     // Keep the last Keta characters.
     QTest::newRow("1250 in three") << QVariant(1250) << 0 << 0 << 0 << 3 << "250";
     QTest::newRow("12345 shift2") << QVariant(12345) << 0 << 0 << 2 << 3 << "5  ";
-    QTest::newRow("lamp test text") << QVariant("888") << 0 << 0 << 0 << 3 << "888";
+    QTest::newRow("lamp test text")
+        << QVariant(QStringLiteral("888")) << 0 << 0 << 0 << 3 << QStringLiteral("888");
     // A text that does not read as a number is shown as it is.
-    QTest::newRow("text ABC") << QVariant("AbC") << 3 << 3 << 0 << 3 << "AbC";
-    QTest::newRow("text 1-2 fill") << QVariant("1-2") << 1 << 3 << 0 << 3 << "1-2";
-    QTest::newRow("text longer than row") << QVariant("HELLO") << 0 << 0 << 0 << 3 << "LLO";
+    QTest::newRow("text ABC") << QVariant(QStringLiteral("AbC")) << 3 << 3 << 0 << 3
+                              << QStringLiteral("AbC");
+    QTest::newRow("text 1-2 fill")
+        << QVariant(QStringLiteral("1-2")) << 1 << 3 << 0 << 3 << QStringLiteral("1-2");
+    QTest::newRow("text longer than row")
+        << QVariant(QStringLiteral("HELLO")) << 0 << 0 << 0 << 3 << QStringLiteral("LLO");
 }
 
 void TestDegitText::display() {
@@ -87,11 +98,11 @@ void TestDegitText::readsAsNumber_data() {
     QTest::addColumn<bool>("numeric");
     QTest::addColumn<double>("number");
     QTest::newRow("int") << QVariant(12) << true << 12.0;
-    QTest::newRow("text with blanks") << QVariant(" -1 ") << true << -1.0;
-    QTest::newRow("blank") << QVariant(" ") << false << 0.0;
-    QTest::newRow("empty") << QVariant("") << false << 0.0;
-    QTest::newRow("letters") << QVariant("1a") << false << 0.0;
-    QTest::newRow("nan text") << QVariant("nan") << false << 0.0;
+    QTest::newRow("text with blanks") << QVariant(QStringLiteral(" -1 ")) << true << -1.0;
+    QTest::newRow("blank") << QVariant(QStringLiteral(" ")) << false << 0.0;
+    QTest::newRow("empty") << QVariant(QStringLiteral("")) << false << 0.0;
+    QTest::newRow("letters") << QVariant(QStringLiteral("1a")) << false << 0.0;
+    QTest::newRow("nan text") << QVariant(QStringLiteral("nan")) << false << 0.0;
 }
 
 void TestDegitText::readsAsNumber() {

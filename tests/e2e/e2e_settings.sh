@@ -9,8 +9,8 @@ set -euo pipefail
 program=$1 xclose=$2 data=$(cd "$3" && pwd) mode=${4:-plain}
 
 work=$(mktemp -d)
-trap 'kill $app_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-app_pid= xvfb_pid= wm_pid=
+trap 'kill $app_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work" ${installed:+"$installed"}' EXIT
+app_pid= xvfb_pid= wm_pid= installed=
 
 . "$(dirname "$0")/xsession.sh"
 start_x_server "$mode"
@@ -38,8 +38,9 @@ count_colour() { # x y w h r g b: screen pixels near the colour
     convert "$work/crop.png" -fuzz 12% -fill white -opaque "rgb($5,$6,$7)" \
         -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-start() {
-    (cd "$work" && exec "$work/MT-12" >>"$work/program.log" 2>&1) &
+start() { # [program]
+    local exe=${1:-$work/MT-12}
+    (cd "$work" && exec "$exe" >>"$work/program.log" 2>&1) &
     app_pid=$!
     board=$(wait_window 'ミルトア - 型番:MT-12') || fail "the board window did not appear"
     console=$(wait_window '集中操作盤') || fail "the console did not appear"
@@ -187,4 +188,19 @@ lit=$(count_colour 288 180 376 84 248 210 114)
 [ "$lit" -gt 1500 ] || fail "third start: $lit lit pixels; the cells' 「00」 for 0 is lost"
 close_with_yes
 echo "ok: a reset after the restart uses the restored folder, colour and cells ($mode)"
+# An installed program run by root: its settings go to root's configuration
+# folder; a stale file beside it is neither read nor written.
+if [ "$(id -u)" = 0 ] && [ "$mode" = plain ]; then
+    installed=$(mktemp -d /opt/mt-e2e.XXXXXX)
+    cp "$program" "$installed/MT-12"
+    cp "$work/first.in4" "$installed/MT-12.in4" # the board at (200, 60)
+    HOME=$work/root-home XDG_CONFIG_HOME= start "$installed/MT-12"
+    [ "$(place "$board")" != "200 60" ] || fail "installed: the stale file beside it was read"
+    close_with_yes
+    [ -s "$work/root-home/.config/MT-12/MT-12.in4" ] || fail "installed: nothing in root's folder"
+    cmp "$work/first.in4" "$installed/MT-12.in4" || fail "installed: the file beside it changed"
+    [ "$(ls -A "$installed" | tr '\n' ' ')" = "MT-12 MT-12.in4 " ] ||
+        fail "installed: wrote beside itself: $(ls -A "$installed")"
+    echo "ok: an installed program run by root keeps its settings in root's folder"
+fi
 echo "1 passed, 0 failed"

@@ -127,7 +127,7 @@ void TestOptions::windowAndPageButtons() {
     QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 192));
-    QCOMPARE(p.find<QPushButton>("Command4")->text(), QStringLiteral("OK"));
+    QCOMPARE(p.find<QPushButton>(QStringLiteral("Command4"))->text(), QStringLiteral("OK"));
     const char16_t *captions[] = {u"運賃データと　放送用データ",
                                   u"パネルと整理券番号表示",
                                   u"デジタル部品と情報用数字",
@@ -152,7 +152,7 @@ void TestOptions::pagesAreMadeOnFirstShow() {
     Program p;
     frmOption *d = p.dialog();
     QVERIFY(!d->pagesBuilt());
-    QVERIFY(!d->findChild<QLineEdit *>("Text2_0"));
+    QVERIFY(!d->findChild<QLineEdit *>(QStringLiteral("Text2_0")));
     QSignalSpy created(d, &frmOption::pagesCreated);
     p.open();
     QVERIFY(d->pagesBuilt());
@@ -165,17 +165,17 @@ void TestOptions::pagesAreMadeOnFirstShow() {
 void TestOptions::defaultsWithNoSettings() {
     Program p;
     p.open();
-    auto *style = p.find<QComboBox>("Combo2");
+    auto *style = p.find<QComboBox>(QStringLiteral("Combo2"));
     QCOMPARE(style->count(), 12);
     QCOMPARE(style->currentIndex(), 0);
     QCOMPARE(style->currentText(), QStringLiteral("1,2,3... 12 （既定の表示）"));
     QCOMPARE(style->itemText(1), QStringLiteral("0,1,2... 11"));
     for (const char *name : {"Combo3", "Combo5", "Combo6"}) {
-        QCOMPARE(p.find<QComboBox>(name)->currentIndex(), -1);
-        QCOMPARE(p.find<QComboBox>(name)->currentText(), QString());
+        QCOMPARE(p.find<QComboBox>(QLatin1String(name))->currentIndex(), -1);
+        QCOMPARE(p.find<QComboBox>(QLatin1String(name))->currentText(), QString());
     }
-    QCOMPARE(p.find<QComboBox>("Combo3")->count(), 5);
-    QCOMPARE(p.find<QComboBox>("Combo6")->itemText(1),
+    QCOMPARE(p.find<QComboBox>(QStringLiteral("Combo3"))->count(), 5);
+    QCOMPARE(p.find<QComboBox>(QStringLiteral("Combo6"))->itemText(1),
              QStringLiteral("「次は」を表示（「は」が小さい）"));
     for (int i = 0; i < 5; ++i) {
         auto *list = p.find<QComboBox>(QStringLiteral("Combo4_%1").arg(i));
@@ -183,19 +183,21 @@ void TestOptions::defaultsWithNoSettings() {
         QCOMPARE(list->currentText(), QStringLiteral("1"));
         QVERIFY(!list->isEnabled());
     }
-    QVERIFY(!p.find<QCheckBox>("Check3_4")->isEnabled());
-    QCOMPARE(p.find<QComboBox>("Combo1")->itemText(149), QStringLiteral("150"));
-    QVERIFY(p.find<QCheckBox>("Check1")->isChecked());
-    QVERIFY(p.find<QRadioButton>("Option3_0")->isChecked());
-    QVERIFY(p.find<QRadioButton>("Option2_0")->isChecked());
-    QVERIFY(p.find<QRadioButton>("Option6_1")->isChecked()); // forward: asynchronous
-    QVERIFY(p.find<QRadioButton>("Option7_0")->isChecked()); // announcements: synchronous
-    QCOMPARE(p.find<ColourButton>("Command5_0")->colour(), RGB(255, 255, 255));
-    QCOMPARE(p.find<ColourButton>("Command8_2")->colour(), RGB(248, 210, 114));
-    QCOMPARE(p.find<ColourButton>("Command9_1")->colour(), RGB(255, 255, 0));
+    QVERIFY(!p.find<QCheckBox>(QStringLiteral("Check3_4"))->isEnabled());
+    QCOMPARE(p.find<QComboBox>(QStringLiteral("Combo1"))->itemText(149), QStringLiteral("150"));
+    QVERIFY(p.find<QCheckBox>(QStringLiteral("Check1"))->isChecked());
+    QVERIFY(p.find<QRadioButton>(QStringLiteral("Option3_0"))->isChecked());
+    QVERIFY(p.find<QRadioButton>(QStringLiteral("Option2_0"))->isChecked());
+    QVERIFY(
+        p.find<QRadioButton>(QStringLiteral("Option6_1"))->isChecked()); // forward: asynchronous
+    QVERIFY(p.find<QRadioButton>(QStringLiteral("Option7_0"))
+                ->isChecked()); // announcements: synchronous
+    QCOMPARE(p.find<ColourButton>(QStringLiteral("Command5_0"))->colour(), RGB(255, 255, 255));
+    QCOMPARE(p.find<ColourButton>(QStringLiteral("Command8_2"))->colour(), RGB(248, 210, 114));
+    QCOMPARE(p.find<ColourButton>(QStringLiteral("Command9_1"))->colour(), RGB(255, 255, 0));
     QCOMPARE(p.options().TicketFixedDate, QStringLiteral("2026/12/20"));
     // The colour buttons are drawn with the colour they hold.
-    ColourButton *lit = p.find<ColourButton>("Command8_2");
+    ColourButton *lit = p.find<ColourButton>(QStringLiteral("Command8_2"));
     const QImage face = lit->grab().toImage();
     QCOMPARE(QColor(face.pixel(face.width() / 2, face.height() / 2)), QColor(248, 210, 114));
 }
@@ -204,40 +206,48 @@ void TestOptions::pageSwitchingIsRemembered() {
     Program p;
     frmOption *d = p.open();
     QVERIFY(d->page(0)->isVisible());
-    p.click("Option1_3");
+    p.click(QStringLiteral("Option1_3"));
     QVERIFY(d->page(3)->isVisible());
     QVERIFY(!d->page(0)->isVisible());
-    QVERIFY(p.find<QPushButton>("Option1_3")->isChecked());
-    QVERIFY(!p.find<QPushButton>("Option1_0")->isChecked());
-    p.click("Option1_4");
-    QVERIFY(p.find<QPushButton>("Option5_1")->isChecked());
-    QVERIFY(p.find<QWidget>("fraStepSound")->isVisible());
-    QVERIFY(!p.find<QWidget>("fraPreBroadcastSound")->isVisible());
-    p.click("Option5_0");
-    QVERIFY(p.find<QWidget>("fraPreBroadcastSound")->isVisible());
-    QVERIFY(!p.find<QWidget>("fraStepSound")->isVisible());
+    QVERIFY(p.find<QPushButton>(QStringLiteral("Option1_3"))->isChecked());
+    QVERIFY(!p.find<QPushButton>(QStringLiteral("Option1_0"))->isChecked());
+    p.click(QStringLiteral("Option1_4"));
+    QVERIFY(p.find<QPushButton>(QStringLiteral("Option5_1"))->isChecked());
+    QVERIFY(p.find<QWidget>(QStringLiteral("fraStepSound"))->isVisible());
+    QVERIFY(!p.find<QWidget>(QStringLiteral("fraPreBroadcastSound"))->isVisible());
+    p.click(QStringLiteral("Option5_0"));
+    QVERIFY(p.find<QWidget>(QStringLiteral("fraPreBroadcastSound"))->isVisible());
+    QVERIFY(!p.find<QWidget>(QStringLiteral("fraStepSound"))->isVisible());
     p.ok();
     QVERIFY(!d->isVisible());
     p.open();
     QCOMPARE(d->frontPage(), 4);
     QVERIFY(d->page(4)->isVisible());
-    QVERIFY(p.find<QWidget>("fraPreBroadcastSound")->isVisible());
+    QVERIFY(p.find<QWidget>(QStringLiteral("fraPreBroadcastSound"))->isVisible());
 }
 
 void TestOptions::enablingRules_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("follows");
     QTest::addColumn<QStringList>("stays");
-    QTest::newRow("stop order") << "Check3_0" << QStringList{"Combo4_0", "Check3_4"}
-                                << QStringList{"Combo4_1", "Combo4_3"};
+    QTest::newRow("stop order") << "Check3_0"
+                                << QStringList{QStringLiteral("Combo4_0"),
+                                               QStringLiteral("Check3_4")}
+                                << QStringList{QStringLiteral("Combo4_1"),
+                                               QStringLiteral("Combo4_3")};
     QTest::newRow("ticket number")
-        << "Check3_1" << QStringList{"Combo4_1"} << QStringList{"Combo4_0", "Check3_4"};
-    QTest::newRow("route number") << "Check3_2" << QStringList{"Combo4_2"}
-                                  << QStringList{"Combo4_3"};
-    QTest::newRow("data column") << "Check3_3" << QStringList{"Combo4_4", "Combo4_3"}
-                                 << QStringList{"Combo4_2"};
-    QTest::newRow("ticket group") << "Check1" << QStringList{"fraSeiriNum", "Combo2", "Check2"}
-                                  << QStringList{"fraPanel"};
+        << "Check3_1" << QStringList{QStringLiteral("Combo4_1")}
+        << QStringList{QStringLiteral("Combo4_0"), QStringLiteral("Check3_4")};
+    QTest::newRow("route number") << "Check3_2" << QStringList{QStringLiteral("Combo4_2")}
+                                  << QStringList{QStringLiteral("Combo4_3")};
+    QTest::newRow("data column") << "Check3_3"
+                                 << QStringList{QStringLiteral("Combo4_4"),
+                                                QStringLiteral("Combo4_3")}
+                                 << QStringList{QStringLiteral("Combo4_2")};
+    QTest::newRow("ticket group") << QStringLiteral("Check1")
+                                  << QStringList{QStringLiteral("fraSeiriNum"),
+                                                 QStringLiteral("Combo2"), QStringLiteral("Check2")}
+                                  << QStringList{QStringLiteral("fraPanel")};
 }
 
 void TestOptions::enablingRules() {
@@ -246,10 +256,10 @@ void TestOptions::enablingRules() {
     QFETCH(QStringList, stays);
     Program p;
     p.open();
-    p.click("Option1_2");
-    p.click("Option1_1");
-    if (box.startsWith("Check3"))
-        p.click("Option1_2");
+    p.click(QStringLiteral("Option1_2"));
+    p.click(QStringLiteral("Option1_1"));
+    if (box.startsWith(QStringLiteral("Check3")))
+        p.click(QStringLiteral("Option1_2"));
     auto *check = p.find<QCheckBox>(box);
     const bool startsOn = check->isChecked();
     QHash<QString, bool> before;
@@ -265,9 +275,9 @@ void TestOptions::enablingRules() {
             QVERIFY2(p.find<QWidget>(name)->isEnabled() == before[name], qPrintable(name));
     }
     // "0から数える" changes nothing else.
-    if (box == "Check3_0") {
-        p.click("Check3_4");
-        QVERIFY(p.find<QWidget>("Combo4_0")->isEnabled());
+    if (box == QStringLiteral("Check3_0")) {
+        p.click(QStringLiteral("Check3_4"));
+        QVERIFY(p.find<QWidget>(QStringLiteral("Combo4_0"))->isEnabled());
         QCOMPARE(p.options().InfoDigits.StopOrderFromZero, CheckState(1));
     }
 }
@@ -283,30 +293,30 @@ void TestOptions::enablingRulesFollowAppliedSettings() {
     stored.PanelAssign = PanelAssignMode::Individual;
     stored.StopNameFontMode = 3;
     p.dialog()->SetOptionInfo(stored);
-    QVERIFY(!p.find<QCheckBox>("Check1")->isChecked());
-    QVERIFY(!p.find<QWidget>("fraSeiriNum")->isEnabled());
-    QVERIFY(p.find<QWidget>("Combo4_4")->isEnabled());
-    QCOMPARE(p.find<QComboBox>("Combo4_4")->currentText(), QStringLiteral("150"));
-    QVERIFY(p.find<QWidget>("Combo4_3")->isEnabled());
-    QCOMPARE(p.find<QComboBox>("Combo3")->currentIndex(), 3);
+    QVERIFY(!p.find<QCheckBox>(QStringLiteral("Check1"))->isChecked());
+    QVERIFY(!p.find<QWidget>(QStringLiteral("fraSeiriNum"))->isEnabled());
+    QVERIFY(p.find<QWidget>(QStringLiteral("Combo4_4"))->isEnabled());
+    QCOMPARE(p.find<QComboBox>(QStringLiteral("Combo4_4"))->currentText(), QStringLiteral("150"));
+    QVERIFY(p.find<QWidget>(QStringLiteral("Combo4_3"))->isEnabled());
+    QCOMPARE(p.find<QComboBox>(QStringLiteral("Combo3"))->currentIndex(), 3);
     p.open();
-    p.click("Option1_1");
-    QVERIFY(p.find<QWidget>("fraPanelImage_2")->isVisible());
+    p.click(QStringLiteral("Option1_1"));
+    QVERIFY(p.find<QWidget>(QStringLiteral("fraPanelImage_2"))->isVisible());
     // The same holds for settings applied before the pages exist.
     Program fresh;
     fresh.dialog()->SetOptionInfo(stored);
     fresh.open();
-    QVERIFY(!fresh.find<QWidget>("fraSeiriNum")->isEnabled());
-    QVERIFY(fresh.find<QWidget>("Combo4_3")->isEnabled());
+    QVERIFY(!fresh.find<QWidget>(QStringLiteral("fraSeiriNum"))->isEnabled());
+    QVERIFY(fresh.find<QWidget>(QStringLiteral("Combo4_3"))->isEnabled());
 }
 
 void TestOptions::panelAssignShowsTheImageGroups() {
     Program p;
     p.open();
-    p.click("Option1_1");
+    p.click(QStringLiteral("Option1_1"));
     for (int s = 0; s < 3; ++s)
         QVERIFY(!p.find<QWidget>(QStringLiteral("fraPanelImage_%1").arg(s))->isVisible());
-    p.click("Option3_1");
+    p.click(QStringLiteral("Option3_1"));
     QCOMPARE(p.options().PanelAssign, PanelAssignMode::Individual);
     for (int s = 0; s < 3; ++s) {
         QWidget *g = p.find<QWidget>(QStringLiteral("fraPanelImage_%1").arg(s));
@@ -318,45 +328,48 @@ void TestOptions::panelAssignShowsTheImageGroups() {
     p.click(QStringLiteral("Option3_%1").arg(user[1]));
     QCOMPARE(p.options().PanelSources[1], PanelSource::User);
     QCOMPARE(p.options().PanelSources[0], PanelSource::BuiltIn);
-    QVERIFY(p.find<QRadioButton>("Option3_1")->isChecked()); // groups are independent
-    p.click("Option3_4");
+    QVERIFY(
+        p.find<QRadioButton>(QStringLiteral("Option3_1"))->isChecked()); // groups are independent
+    p.click(QStringLiteral("Option3_4"));
     p.click(QStringLiteral("Option3_%1").arg(user[2]));
     QCOMPARE(p.options().PanelSources[2], PanelSource::User);
-    p.click("Option3_0");
+    p.click(QStringLiteral("Option3_0"));
     QCOMPARE(p.options().PanelAssign, PanelAssignMode::Auto);
-    QVERIFY(!p.find<QWidget>("fraPanelImage_0")->isVisible());
+    QVERIFY(!p.find<QWidget>(QStringLiteral("fraPanelImage_0"))->isVisible());
 }
 
 void TestOptions::editsReachTheModelAtOnce() {
     Program p;
     p.open();
-    QTest::keyClicks(p.find<QLineEdit>("Text2_1"), "/data/tp");
+    QTest::keyClicks(p.find<QLineEdit>(QStringLiteral("Text2_1")), QStringLiteral("/data/tp"));
     QCOMPARE(p.options().BroadcastDataFolder, QStringLiteral("/data/tp"));
-    p.click("Option1_4");
-    QTest::keyClicks(p.find<QLineEdit>("txtSelectSound_9"), "two.wav");
+    p.click(QStringLiteral("Option1_4"));
+    QTest::keyClicks(p.find<QLineEdit>(QStringLiteral("txtSelectSound_9")),
+                     QStringLiteral("two.wav"));
     QCOMPARE(p.options().StepSound.ValueFiles[1], QStringLiteral("two.wav"));
-    p.click("Option2_1");
+    p.click(QStringLiteral("Option2_1"));
     QCOMPARE(p.options().StepSound.Rule, StepSoundRule::ByColumn);
-    p.click("Option6_0");
+    p.click(QStringLiteral("Option6_0"));
     QVERIFY(p.options().StepSound.Sync);
-    p.find<QComboBox>("Combo1")->setCurrentIndex(41);
+    p.find<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(41);
     QCOMPARE(p.options().StepSound.ColumnIndex, ListIndex(41));
-    p.click("Option5_0");
-    p.click("Option2_3");
+    p.click(QStringLiteral("Option5_0"));
+    p.click(QStringLiteral("Option2_3"));
     QCOMPARE(p.options().PreBroadcastSound.Rule, PreBroadcastRule::ByFlag);
-    p.click("Option7_1");
+    p.click(QStringLiteral("Option7_1"));
     QVERIFY(!p.options().PreBroadcastSound.Sync);
-    QTest::keyClicks(p.find<QLineEdit>("txtSelectSound_6"), "f3.wav");
+    QTest::keyClicks(p.find<QLineEdit>(QStringLiteral("txtSelectSound_6")),
+                     QStringLiteral("f3.wav"));
     QCOMPARE(p.options().PreBroadcastSound.FlagFiles[2], QStringLiteral("f3.wav"));
-    p.click("Option1_3");
-    p.find<QComboBox>("Combo6")->setCurrentIndex(2);
+    p.click(QStringLiteral("Option1_3"));
+    p.find<QComboBox>(QStringLiteral("Combo6"))->setCurrentIndex(2);
     QCOMPARE(p.options().TsugiwaMode, ListIndex(2));
-    p.click("Check5");
+    p.click(QStringLiteral("Check5"));
     QCOMPARE(p.options().TsugiwaBold, CheckState(1));
-    p.click("Option1_1");
-    p.click("Check2");
+    p.click(QStringLiteral("Option1_1"));
+    p.click(QStringLiteral("Check2"));
     QCOMPARE(p.options().TicketNumberZeroPad, CheckState(1));
-    p.find<QComboBox>("Combo2")->setCurrentIndex(11);
+    p.find<QComboBox>(QStringLiteral("Combo2"))->setCurrentIndex(11);
     QCOMPARE(p.options().TicketNumberStyle, ListIndex(11));
 }
 
@@ -364,16 +377,16 @@ void TestOptions::folderPicker() {
     Program p;
     p.open();
     p.pickers.folder = QStringLiteral("/srv/fares");
-    p.click("Command3_0");
-    QCOMPARE(p.pickers.calls, QStringList{"folder|フォルダーを選択してください"});
-    QCOMPARE(p.find<QLineEdit>("Text2_0")->text(), QStringLiteral("/srv/fares"));
+    p.click(QStringLiteral("Command3_0"));
+    QCOMPARE(p.pickers.calls, QStringList{QStringLiteral("folder|フォルダーを選択してください")});
+    QCOMPARE(p.find<QLineEdit>(QStringLiteral("Text2_0"))->text(), QStringLiteral("/srv/fares"));
     QCOMPARE(p.options().FareDataFolder, QStringLiteral("/srv/fares"));
     // Cancelled: the box keeps what it had.
     p.pickers.folder.clear();
-    p.click("Command3_0");
+    p.click(QStringLiteral("Command3_0"));
     QCOMPARE(p.options().FareDataFolder, QStringLiteral("/srv/fares"));
     p.pickers.folder = QStringLiteral("/srv/tp");
-    p.click("Command3_1");
+    p.click(QStringLiteral("Command3_1"));
     QCOMPARE(p.options().BroadcastDataFolder, QStringLiteral("/srv/tp"));
     QCOMPARE(p.options().FareDataFolder, QStringLiteral("/srv/fares"));
 }
@@ -381,44 +394,44 @@ void TestOptions::folderPicker() {
 void TestOptions::fileAndPicturePickers() {
     Program p;
     p.open();
-    p.click("Option1_4");
+    p.click(QStringLiteral("Option1_4"));
     p.pickers.file = QStringLiteral("/s/step.wav");
-    p.click("cmdSelectSound_7");
+    p.click(QStringLiteral("cmdSelectSound_7"));
     QCOMPARE(p.pickers.calls.last(),
              QStringLiteral("file|0||サウンドの選択|Waveサウンド(*.wav)0*.wav0MIDIサウンド(*."
                             "mid)0*.mid00"));
     QCOMPARE(p.options().StepSound.AlwaysFile, QStringLiteral("/s/step.wav"));
-    p.click("cmdSelectSound_0");
+    p.click(QStringLiteral("cmdSelectSound_0"));
     QCOMPARE(p.options().RouteSetSound, QStringLiteral("/s/step.wav"));
     p.pickers.file.clear();
-    p.click("cmdSelectSound_0");
+    p.click(QStringLiteral("cmdSelectSound_0"));
     QCOMPARE(p.options().RouteSetSound, QStringLiteral("/s/step.wav"));
     // Every sound box has its own button with the same index.
     for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
         QVERIFY(p.find<QPushButton>(QStringLiteral("cmdSelectSound_%1").arg(i)));
 
-    p.click("Option1_1");
-    p.click("Option3_1");
+    p.click(QStringLiteral("Option1_1"));
+    p.click(QStringLiteral("Option3_1"));
     p.pickers.file = QStringLiteral("/p/on1.bmp");
-    p.click("Command6_1");
+    p.click(QStringLiteral("Command6_1"));
     QCOMPARE(p.pickers.calls.last(),
              QStringLiteral("file|0||パネル画像の選択|ビットマップ(*.bmp)0*.bmp0GIF画像(*.gif)0*."
                             "gif0JPEG画像(*.jpg)0*.jpg00"));
     QCOMPARE(p.options().PanelImagePaths[1], QStringLiteral("/p/on1.bmp"));
     // Choosing a picture does not select "ユーザーパネル".
     QCOMPARE(p.options().PanelSources[1], PanelSource::BuiltIn);
-    QVERIFY(p.find<QRadioButton>("Option3_3")->isChecked());
+    QVERIFY(p.find<QRadioButton>(QStringLiteral("Option3_3"))->isChecked());
 }
 
 void TestOptions::colourPicker() {
     Program p;
     p.open();
-    p.click("Option1_3");
+    p.click(QStringLiteral("Option1_3"));
     p.pickers.colour = RGB(10, 20, 30);
-    p.click("Command9_2");
+    p.click(QStringLiteral("Command9_2"));
     QCOMPARE(p.pickers.offered, RGB(255, 255, 0)); // preset with the button's colour
     QCOMPARE(p.options().TsugiwaColor, RGB(10, 20, 30));
-    QCOMPARE(p.find<ColourButton>("Command9_2")->colour(), RGB(10, 20, 30));
+    QCOMPARE(p.find<ColourButton>(QStringLiteral("Command9_2"))->colour(), RGB(10, 20, 30));
     QCOMPARE(p.dialog()->customColours()[0], RGB(1, 2, 3));
     // The colour reaches the strip only with OK.
     QCOMPARE(p.board()->ChimeiCtl()->TsugiwaColor(), RGB(255, 255, 0));
@@ -429,13 +442,13 @@ void TestOptions::colourPicker() {
 void TestOptions::cancelledColourDialog() {
     Program p;
     p.open();
-    p.click("Option1_1");
+    p.click(QStringLiteral("Option1_1"));
     p.pickers.colourAnswer = 0;
     p.pickers.colour = RGB(1, 1, 1);
-    p.click("Command5_1");
-    QCOMPARE(p.pickers.calls, QStringList{"colour"});
+    p.click(QStringLiteral("Command5_1"));
+    QCOMPARE(p.pickers.calls, QStringList{QStringLiteral("colour")});
     QCOMPARE(p.options().TicketNumberColors[1], RGB(192, 255, 192));
-    QCOMPARE(p.find<ColourButton>("Command5_1")->colour(), RGB(192, 255, 192));
+    QCOMPARE(p.find<ColourButton>(QStringLiteral("Command5_1"))->colour(), RGB(192, 255, 192));
     // The custom colours the dialog wrote are kept.
     QCOMPARE(p.dialog()->customColours()[0], RGB(1, 2, 3));
 }
@@ -443,14 +456,14 @@ void TestOptions::cancelledColourDialog() {
 void TestOptions::digitPreviewFollowsTheDigitColours() {
     Program p;
     p.open();
-    p.click("Option1_2");
-    auto *preview = p.find<K_Degit>("K_Degit1");
+    p.click(QStringLiteral("Option1_2"));
+    auto *preview = p.find<K_Degit>(QStringLiteral("K_Degit1"));
     QCOMPARE(preview->DegitSize(), qint16(0));
     QCOMPARE(preview->shownText().trimmed(), QStringLiteral("123"));
     p.pickers.colour = RGB(0, 0, 255);
-    p.click("Command8_0");
+    p.click(QStringLiteral("Command8_0"));
     p.pickers.colour = RGB(255, 0, 0);
-    p.click("Command8_2");
+    p.click(QStringLiteral("Command8_2"));
     QCOMPARE(preview->BackColor(), RGB(0, 0, 255));
     QCOMPARE(preview->BaseForeColor(), RGB(150, 150, 150));
     QCOMPARE(preview->DegitForeColor(), RGB(255, 0, 0));
@@ -462,10 +475,11 @@ void TestOptions::digitPreviewFollowsTheDigitColours() {
 void TestOptions::openFolderButtons() {
     Program p;
     p.open();
-    QTest::keyClicks(p.find<QLineEdit>("Text2_0"), "C:\\fares");
-    p.click("Command10_0");
-    p.click("Command10_1");
-    QCOMPARE(p.pickers.calls, (QStringList{"open|C:\\fares", "open|"}));
+    QTest::keyClicks(p.find<QLineEdit>(QStringLiteral("Text2_0")), QStringLiteral("C:\\fares"));
+    p.click(QStringLiteral("Command10_0"));
+    p.click(QStringLiteral("Command10_1"));
+    QCOMPARE(p.pickers.calls,
+             (QStringList{QStringLiteral("open|C:\\fares"), QStringLiteral("open|")}));
 }
 
 void TestOptions::startUpShowsTheDefaultsOnTheBoard() {
@@ -514,9 +528,9 @@ void TestOptions::setPropOrderAndValues() {
 void TestOptions::okLightsTheCellsInTheNewColour() {
     Program p;
     p.open();
-    p.click("Option1_2");
+    p.click(QStringLiteral("Option1_2"));
     p.pickers.colour = RGB(0, 255, 0);
-    p.click("Command8_2");
+    p.click(QStringLiteral("Command8_2"));
     p.ok();
     K_Degit *cell = p.board()->Degit(5);
     cell->setValue(888);
@@ -529,9 +543,10 @@ void TestOptions::okLightsTheCellsInTheNewColour() {
 void TestOptions::hiddenLabelsKeepCurrentTexts() {
     Program p;
     p.open();
-    p.click("Option1_1");
-    p.click("Check1");
-    p.find<QComboBox>("Combo2")->setCurrentIndex(1); // disabled for the user, set for the test
+    p.click(QStringLiteral("Option1_1"));
+    p.click(QStringLiteral("Check1"));
+    p.find<QComboBox>(QStringLiteral("Combo2"))
+        ->setCurrentIndex(1); // disabled for the user, set for the test
     p.ok();
     const SeirikenNumbering want = seirikenNumbering(1, 0);
     for (int k = 1; k <= 12; ++k) {
@@ -540,7 +555,7 @@ void TestOptions::hiddenLabelsKeepCurrentTexts() {
             QCOMPARE(p.board()->lblSeiriNum(k)->text(), *want.texts[size_t(k - 1)]);
     }
     p.open();
-    p.click("Check1");
+    p.click(QStringLiteral("Check1"));
     p.ok();
     for (int k = 1; k <= 12; ++k)
         QVERIFY(p.board()->lblSeiriNum(k)->isVisible());
@@ -551,9 +566,9 @@ void TestOptions::on2LabelColour() {
     Program p;
     QTest::mouseClick(p.sim->backlight()->Option4(2), Qt::LeftButton);
     p.open();
-    p.click("Option1_1");
+    p.click(QStringLiteral("Option1_1"));
     p.pickers.colour = RGB(255, 0, 255);
-    p.click("Command5_2");
+    p.click(QStringLiteral("Command5_2"));
     p.ok();
     for (int k = 1; k <= 12; ++k)
         QCOMPARE(p.board()->lblSeiriNum(k)->palette().color(QPalette::WindowText),
@@ -565,14 +580,14 @@ void TestOptions::userPanelShowsAfterOk() {
     QTemporaryDir dir;
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(QColor(0, 0, 200));
-    const QString path = dir.filePath("off.bmp");
+    const QString path = dir.filePath(QStringLiteral("off.bmp"));
     QVERIFY(picture.save(path));
     p.open();
-    p.click("Option1_1");
-    p.click("Option3_1");
-    p.click("Option3_6"); // OFF: ユーザーパネル
+    p.click(QStringLiteral("Option1_1"));
+    p.click(QStringLiteral("Option3_1"));
+    p.click(QStringLiteral("Option3_6")); // OFF: ユーザーパネル
     p.pickers.file = path;
-    p.click("Command6_0");
+    p.click(QStringLiteral("Command6_0"));
     QCOMPARE(p.board()->Picture().kind, PanelPicture::Kind::BuiltIn);
     p.ok();
     QCOMPARE(p.board()->Picture().kind, PanelPicture::Kind::Image);
@@ -586,18 +601,18 @@ void TestOptions::typedFolderIsWhatTheNextResetReads() {
     rows[0].StopName = QStringLiteral("始発");
     rows[1].StopName = QStringLiteral("終点");
     rows[1].Fares[0] = 230;
-    QFile f(dir.filePath("7.hy3"));
+    QFile f(dir.filePath(QStringLiteral("7.hy3")));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(DataIo::encodeFareFile(rows));
     f.close();
     p.open();
-    QTest::keyClicks(p.find<QLineEdit>("Text2_0"), dir.path());
+    QTest::keyClicks(p.find<QLineEdit>(QStringLiteral("Text2_0")), dir.path());
     p.ok();
     frmCtl *console = p.sim->console();
     for (const char *key : {"CommandButton1_10", "CommandButton1_7", "CommandButton1_11",
                             "CommandButton1_1", "Command1_1"})
-        QTest::mouseClick(console->findChild<QPushButton *>(key), Qt::LeftButton);
-    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join('|')));
+        QTest::mouseClick(console->findChild<QPushButton *>(QLatin1String(key)), Qt::LeftButton);
+    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join(QLatin1Char('|'))));
     QCOMPARE(p.sim->route().RowCount, qint16(2));
     QCOMPARE(p.sim->fareTable().row(2).StopName, QStringLiteral("終点"));
 }
@@ -608,12 +623,13 @@ void TestOptions::okFromTheConsoleReenablesAndRedraws() {
     bool disabledMeanwhile = false;
     QTimer::singleShot(0, p.dialog(), [&] {
         disabledMeanwhile = !console->isEnabled() && !p.board()->isEnabled();
-        p.click("Option1_3");
+        p.click(QStringLiteral("Option1_3"));
         p.pickers.colour = RGB(0, 200, 200);
-        p.click("Command9_1");
+        p.click(QStringLiteral("Command9_1"));
         p.ok();
     });
-    QTest::mouseClick(console->findChild<QPushButton *>("Command4"), Qt::LeftButton);
+    QTest::mouseClick(console->findChild<QPushButton *>(QStringLiteral("Command4")),
+                      Qt::LeftButton);
     QVERIFY(disabledMeanwhile);
     QVERIFY(!p.dialog()->isVisible());
     QVERIFY(console->isEnabled());
@@ -624,13 +640,13 @@ void TestOptions::okFromTheConsoleReenablesAndRedraws() {
 void TestOptions::closeRequestIsOk() {
     Program p;
     p.open();
-    p.click("Option1_2");
+    p.click(QStringLiteral("Option1_2"));
     p.pickers.colour = RGB(9, 9, 9);
-    p.click("Command8_0");
+    p.click(QStringLiteral("Command8_0"));
     QTest::keyClick(p.dialog(), Qt::Key_Escape);
     QVERIFY(p.dialog()->isVisible()); // Escape does not leave
-    p.click("Option1_0");
-    QTest::keyClick(p.find<QLineEdit>("Text2_0"), Qt::Key_Return);
+    p.click(QStringLiteral("Option1_0"));
+    QTest::keyClick(p.find<QLineEdit>(QStringLiteral("Text2_0")), Qt::Key_Return);
     QVERIFY(p.dialog()->isVisible()); // nor does Return: no button is the default
     QCOMPARE(p.pickers.calls.size(), 1);
     p.dialog()->close();
@@ -641,7 +657,7 @@ void TestOptions::closeRequestIsOk() {
 void TestOptions::previewPageHooks() {
     Program p;
     frmOption *d = p.open();
-    p.click("Option1_5");
+    p.click(QStringLiteral("Option1_5"));
     QCOMPARE(qobject_cast<QGroupBox *>(d->page(5))->title(), QStringLiteral("整理券プレビュー"));
     QCOMPARE(d->chkUseSeiriPrev()->text(), QStringLiteral("整理券プレビュー機能を使用する"));
     QCOMPARE(d->pluginGroup()->title(), QStringLiteral("整理券プラグイン設定"));

@@ -46,7 +46,8 @@ inline QStringList decode(const QImage &image) {
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
     zbar.waitForFinished(30000);
-    return QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(zbar.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 inline bool haveDecoder() {

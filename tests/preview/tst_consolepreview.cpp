@@ -70,7 +70,7 @@ struct Program : RecordedServices {
             rows[r].StopName = QStringLiteral("停留所%1").arg(r + 1);
             rows[r].TicketNumber = static_cast<qint16>(r + 1);
         }
-        QFile f(dir.filePath("5.hy3"));
+        QFile f(dir.filePath(QStringLiteral("5.hy3")));
         if (f.open(QIODevice::WriteOnly))
             f.write(DataIo::encodeFareFile(rows));
     }
@@ -114,7 +114,7 @@ void TestConsolePreview::toggleWidensAndNarrowsInPlace() {
     QCOMPARE(console->width(), 353);
     QVERIFY(!console->rect().contains(p.preview()->picture()->geometry()));
 
-    p.click("Check4");
+    p.click(QStringLiteral("Check4"));
     QCOMPARE(toggle->text(), QStringLiteral("<<"));
     QCOMPARE(toggle->toolTip(), QStringLiteral("整理券プレビューを隠します"));
     // 600 outer less the console's two 3-pixel borders.
@@ -124,7 +124,7 @@ void TestConsolePreview::toggleWidensAndNarrowsInPlace() {
     QVERIFY(console->rect().contains(p.preview()->picture()->geometry()));
     QVERIFY(console->rect().contains(p.preview()->companies()->geometry()));
 
-    p.click("Check4");
+    p.click(QStringLiteral("Check4"));
     QCOMPARE(toggle->text(), QStringLiteral(">>"));
     QCOMPARE(console->width(), 353);
     QCOMPARE(console->pos(), QPoint(200, 300));
@@ -134,10 +134,10 @@ void TestConsolePreview::toggleWidensAndNarrowsInPlace() {
     const QRect screen = console->screen()->availableGeometry();
     const QPoint corner(screen.right() + 1 - 359, 300);
     console->move(corner);
-    p.click("Check4");
+    p.click(QStringLiteral("Check4"));
     QCOMPARE(console->frameGeometry().right(), screen.right());
     QCOMPARE(console->pos().y(), 300);
-    p.click("Check4");
+    p.click(QStringLiteral("Check4"));
     QCOMPARE(console->pos(), corner);
 
     // Restoring a saved open state opens it the same way.
@@ -215,7 +215,7 @@ void TestConsolePreview::versionBox() {
     Program p;
     RecordingDialogs &dialogs = p.dialogs;
     dialogs.panel = p.sim->panel();
-    p.click("Command8");
+    p.click(QStringLiteral("Command8"));
     QCOMPARE(dialogs.messages.size(), 1);
     const QStringList lines = dialogs.messages.first().split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // five lines, each ended by CR LF
@@ -251,7 +251,7 @@ void TestConsolePreview::copyPutsThePictureOnTheClipboard() {
     QVERIFY(allWhite(blank));
     QVERIFY(clipboard->text().isEmpty());
 
-    p.usePlugin(samplePlugin("plain.4SP"));
+    p.usePlugin(samplePlugin(QStringLiteral("plain.4SP")));
     p.reset();
     copy->trigger();
     QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), p.picture());
@@ -262,29 +262,29 @@ void TestConsolePreview::ticketOfEachStop() {
     if (!haveDecoder())
         QSKIP("zbarimg is not installed (scripts/packages.txt lists zbar-tools)");
     Program p;
-    p.usePlugin(samplePlugin("barcode.4SP"));
+    p.usePlugin(samplePlugin(QStringLiteral("barcode.4SP")));
     p.reset();
-    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join('|')));
-    QCOMPARE(decode(p.picture()), QStringList{"Codabar:A0050001A"});
-    p.click("Command2_1");
-    QCOMPARE(decode(p.picture()), QStringList{"Codabar:A0050002A"});
-    p.click("Command2_1");
-    QCOMPARE(decode(p.picture()), QStringList{"Codabar:A0050003A"});
-    p.click("Command2_0");
-    QCOMPARE(decode(p.picture()), QStringList{"Codabar:A0050002A"});
+    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join(QLatin1Char('|'))));
+    QCOMPARE(decode(p.picture()), QStringList{QStringLiteral("Codabar:A0050001A")});
+    p.click(QStringLiteral("Command2_1"));
+    QCOMPARE(decode(p.picture()), QStringList{QStringLiteral("Codabar:A0050002A")});
+    p.click(QStringLiteral("Command2_1"));
+    QCOMPARE(decode(p.picture()), QStringList{QStringLiteral("Codabar:A0050003A")});
+    p.click(QStringLiteral("Command2_0"));
+    QCOMPARE(decode(p.picture()), QStringList{QStringLiteral("Codabar:A0050002A")});
 }
 
 void TestConsolePreview::previewOffStaysWhite() {
     Program p;
-    p.usePlugin(samplePlugin("plain.4SP"));
+    p.usePlugin(samplePlugin(QStringLiteral("plain.4SP")));
     p.reset();
     QVERIFY(!allWhite(p.picture()));
     p.sim->options().UseTicketPreview = 0;
-    p.click("Command2_1");
+    p.click(QStringLiteral("Command2_1"));
     QVERIFY(allWhite(p.picture()));
     // A plug-in path that names no plug-in draws nothing either.
-    p.usePlugin(p.dir.filePath("5.hy3"));
-    p.click("Command2_1");
+    p.usePlugin(p.dir.filePath(QStringLiteral("5.hy3")));
+    p.click(QStringLiteral("Command2_1"));
     QVERIFY(allWhite(p.picture()));
 }
 
@@ -315,7 +315,7 @@ void TestConsolePreview::valuesThePluginReceives() {
     Program p;
     // A plug-in that writes what it is given into a QR code.
     const QString plugin =
-        write(p.dir, "values.4SP",
+        write(p.dir, QStringLiteral("values.4SP"),
               minimal(R"("previewWidth": 220, "previewHeight": 93, "companySwitch": 3)",
                       R"("companies": ["A", "B", "C"], "elements": [{"type": "barcode",
                       "symbology": "QR", "x": 70, "y": 4, "module": 3,
@@ -324,14 +324,14 @@ void TestConsolePreview::valuesThePluginReceives() {
     p.sim->options().TicketDate = static_cast<TicketDateMode>(mode);
     p.sim->options().TicketFixedDate = QStringLiteral("2008/03/05");
     QComboBox *companies = p.preview()->companies();
-    companies->addItems({"A", "B", "C"});
+    companies->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     companies->setCurrentIndex(company);
     QCOMPARE(p.preview()->companyIndex(), company);
     p.reset();
-    QCOMPARE(decode(p.picture()), QStringList{"QR-Code:" + atReset});
+    QCOMPARE(decode(p.picture()), QStringList{QStringLiteral("QR-Code:") + atReset});
     p.clock.set(QDateTime(QDate(2026, 12, 21), QTime(0, 0, 5)));
-    p.click("Command2_1");
-    QCOMPARE(decode(p.picture()), QStringList{"QR-Code:" + afterMidnight});
+    p.click(QStringLiteral("Command2_1"));
+    QCOMPARE(decode(p.picture()), QStringList{QStringLiteral("QR-Code:") + afterMidnight});
 }
 
 QTEST_MAIN(TestConsolePreview)

@@ -26,7 +26,7 @@ private slots:
 
 void TestPluginHost::validPluginGivesItsRecordRemarksAndCompanies() {
     TicketPluginHost host;
-    const QString path = samplePlugin("company.4SP");
+    const QString path = samplePlugin(QStringLiteral("company.4SP"));
     PluginInfo info;
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 1);
     QCOMPARE(info.PreviewWidth, 220);
@@ -35,7 +35,7 @@ void TestPluginHost::validPluginGivesItsRecordRemarksAndCompanies() {
 
     const QString remarks = host.remarks(path);
     QVERIFY(remarks.startsWith(QStringLiteral("三つの事業者で共通に使う整理券です。")));
-    QCOMPARE(remarks.count('\n'), 2);
+    QCOMPARE(remarks.count(QLatin1Char('\n')), 2);
 
     const QStringList companies = host.companies(path);
     QCOMPARE(companies.size(), 3);
@@ -53,7 +53,7 @@ void TestPluginHost::notAPluginChangesNothing() {
     TicketPluginHost host;
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
-    const QString path = write(dir, "bad.4SP", bytes);
+    const QString path = write(dir, QStringLiteral("bad.4SP"), bytes);
     PluginInfo info;
     info.PreviewWidth = 7;
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 0);
@@ -68,13 +68,13 @@ void TestPluginHost::notAPluginChangesNothing() {
     p.end();
     QCOMPARE(image.pixel(25, 10), qRgb(255, 255, 255));
     QCOMPARE(host.Zk4_GetPlgInfo(QString(), info), 0);
-    QCOMPARE(host.Zk4_GetPlgInfo(dir.filePath("missing.4SP"), info), 0);
+    QCOMPARE(host.Zk4_GetPlgInfo(dir.filePath(QStringLiteral("missing.4SP")), info), 0);
     QCOMPARE(host.Zk4_GetPlgInfo(dir.path(), info), 0); // a folder
 }
 
 void TestPluginHost::drawsTheFieldsItIsGiven() {
     TicketPluginHost host;
-    const QString path = samplePlugin("barcode.4SP");
+    const QString path = samplePlugin(QStringLiteral("barcode.4SP"));
     const auto plugin = host.load(path);
     QVERIFY(plugin);
     // A stop name with letters code page 932 lacks is drawn as it is.
@@ -105,15 +105,15 @@ void TestPluginHost::changedFileIsReadAgain() {
     TicketPluginHost host;
     QTemporaryDir dir;
     const QString path =
-        write(dir, "p.4SP", minimal(R"("previewWidth": 100, "previewHeight": 40)"));
+        write(dir, QStringLiteral("p.4SP"), minimal(R"("previewWidth": 100, "previewHeight": 40)"));
     PluginInfo info;
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 1);
     QCOMPARE(info.PreviewWidth, 100);
     QThread::msleep(20); // a later modification time
-    write(dir, "p.4SP", minimal(R"("previewWidth": 120, "previewHeight": 40)"));
+    write(dir, QStringLiteral("p.4SP"), minimal(R"("previewWidth": 120, "previewHeight": 40)"));
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 1);
     QCOMPARE(info.PreviewWidth, 120);
-    write(dir, "p.4SP", "MZ");
+    write(dir, QStringLiteral("p.4SP"), "MZ");
     QCOMPARE(host.Zk4_GetPlgInfo(path, info), 0);
 }
 

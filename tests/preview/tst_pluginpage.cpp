@@ -185,7 +185,8 @@ void TestPluginPage::choosingFillsThePageAndTheConsole_data() {
     QTest::newRow("bar code") << "barcode.4SP" << 10 << "社名切り替え:---> 不可" << QStringList();
     QTest::newRow("three companies")
         << "company.4SP" << 10 << "社名切り替え:---> 可能"
-        << QStringList{"ミルトア交通", "みなと観光バス", "山手乗合自動車"};
+        << QStringList{QStringLiteral("ミルトア交通"), QStringLiteral("みなと観光バス"),
+                       QStringLiteral("山手乗合自動車")};
 }
 
 void TestPluginPage::choosingFillsThePageAndTheConsole() {
@@ -200,8 +201,9 @@ void TestPluginPage::choosingFillsThePageAndTheConsole() {
     p.console()->picture()->setPictureSize(50, 50);
     const QString path = samplePlugin(file);
     p.choose(path);
-    QCOMPARE(p.pickers.calls, QStringList{"0||プラグインの選択|整理券プラグイン(*.4SP)0*.4SP00"});
-    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join('|')));
+    QCOMPARE(p.pickers.calls,
+             QStringList{QStringLiteral("0||プラグインの選択|整理券プラグイン(*.4SP)0*.4SP00")});
+    QVERIFY2(p.prompts.texts.isEmpty(), qPrintable(p.prompts.texts.join(QLatin1Char('|'))));
     QCOMPARE(p.pathBox(), path);
     QCOMPARE(p.sim->options().TicketPluginPath, path);
     QCOMPARE(p.listLines().size(), lines);
@@ -234,16 +236,17 @@ void TestPluginPage::notAPluginIsRefused() {
     p.dialog()->modelChanged();
     QImage outside(4, 4, QImage::Format_RGB32);
     outside.fill(Qt::red);
-    outside.save(p.dir.filePath("outside.png"));
-    const QString good = samplePlugin("company.4SP");
+    outside.save(p.dir.filePath(QStringLiteral("outside.png")));
+    const QString good = samplePlugin(QStringLiteral("company.4SP"));
     p.choose(good);
     QCOMPARE(p.console()->companies()->count(), 3);
     const QStringList lines = p.listLines();
     const QString remarks = p.remarks();
 
     p.choose(write(p.dir, name, bytes));
-    QCOMPARE(p.prompts.titles, QStringList{"プラグインロードエラー"});
-    QCOMPARE(p.prompts.texts, QStringList{"指定したファイルはプラグインでないか、内容が不正です"});
+    QCOMPARE(p.prompts.titles, QStringList{QStringLiteral("プラグインロードエラー")});
+    QCOMPARE(p.prompts.texts,
+             QStringList{QStringLiteral("指定したファイルはプラグインでないか、内容が不正です")});
     QCOMPARE(p.pathBox(), good);
     QCOMPARE(p.sim->options().TicketPluginPath, good);
     QCOMPARE(p.listLines(), lines);
@@ -256,11 +259,11 @@ void TestPluginPage::cancelChangesNothing() {
     p.sim->options().UseTicketPreview = 1;
     p.open();
     p.dialog()->modelChanged();
-    p.choose(samplePlugin("company.4SP"));
+    p.choose(samplePlugin(QStringLiteral("company.4SP")));
     p.choose(QString());
     QCOMPARE(p.pickers.calls.size(), 2);
     QVERIFY(p.prompts.texts.isEmpty());
-    QCOMPARE(p.pathBox(), samplePlugin("company.4SP"));
+    QCOMPARE(p.pathBox(), samplePlugin(QStringLiteral("company.4SP")));
     QCOMPARE(p.console()->companies()->count(), 3);
     QCOMPARE(p.listLines().size(), 10);
 }
@@ -270,7 +273,7 @@ void TestPluginPage::clearKeepsTheConsole() {
     p.sim->options().UseTicketPreview = 1;
     p.open();
     p.dialog()->modelChanged();
-    p.choose(samplePlugin("company.4SP"));
+    p.choose(samplePlugin(QStringLiteral("company.4SP")));
     p.console()->picture()->setPictureSize(220, 93);
     auto *clear = p.find<QPushButton>(QStringLiteral("Command11"));
     QVERIFY(!clear->text().isEmpty());
@@ -304,11 +307,11 @@ void TestPluginPage::setPlginBeforeThePagesExist() {
     QVERIFY(!p.dialog()->pagesBuilt());
     PluginPage *page = p.sim->pluginPage();
     // A stored plug-in that is no plug-in is silent.
-    QVERIFY(!page->SetPlgin(p.dir.filePath("missing.4SP")));
+    QVERIFY(!page->SetPlgin(p.dir.filePath(QStringLiteral("missing.4SP"))));
     QVERIFY(!page->SetPlgin(QString()));
     QVERIFY(p.prompts.texts.isEmpty());
     QVERIFY(!p.dialog()->pagesBuilt());
-    p.sim->options().TicketPluginPath = samplePlugin("company.4SP");
+    p.sim->options().TicketPluginPath = samplePlugin(QStringLiteral("company.4SP"));
     QVERIFY(page->SetPlgin(p.sim->options().TicketPluginPath));
     QVERIFY(!p.dialog()->pagesBuilt());
     QCOMPARE(p.console()->companies()->count(), 3);
@@ -316,7 +319,7 @@ void TestPluginPage::setPlginBeforeThePagesExist() {
     p.open();
     QCOMPARE(p.listLines().size(), 10);
     QVERIFY(p.remarks().startsWith(QStringLiteral("三つの事業者")));
-    QCOMPARE(p.pathBox(), samplePlugin("company.4SP"));
+    QCOMPARE(p.pathBox(), samplePlugin(QStringLiteral("company.4SP")));
 }
 
 QTEST_MAIN(TestPluginPage)

@@ -62,9 +62,12 @@ void TestTicketPlugin::propertyLines_data() {
     QTest::addColumn<QStringList>("lines");
     PluginInfo none;
     QTest::newRow("nothing printed")
-        << none << QStringList{"日付の印字 ---> 不可",     "時刻の印字 ---> 不可",
-                               "系統番号の印字 ---> 不可", "停名の印字 ---> 不可",
-                               "バーコード印字 ---> 不可", "社名切り替え:---> 不可"};
+        << none << QStringList{QStringLiteral("日付の印字 ---> 不可"),
+                               QStringLiteral("時刻の印字 ---> 不可"),
+                               QStringLiteral("系統番号の印字 ---> 不可"),
+                               QStringLiteral("停名の印字 ---> 不可"),
+                               QStringLiteral("バーコード印字 ---> 不可"),
+                               QStringLiteral("社名切り替え:---> 不可")};
     PluginInfo bar;
     bar.PrintsDate = 1;
     bar.PrintsTime = 2; // only 1 is 可能
@@ -78,26 +81,31 @@ void TestTicketPlugin::propertyLines_data() {
     bar.CompanySwitch = 3;
     QTest::newRow("bar code, method 2, three companies")
         << bar
-        << QStringList{"日付の印字 ---> 可能",
-                       "時刻の印字 ---> 不可",
-                       "系統番号の印字 ---> 不可",
-                       "停名の印字 ---> 可能",
-                       "バーコード印字 ---> 可能",
-                       "バーコード本数 ---> 2",
-                       "バーコード系統方式 ---> 系統番号＋往復フラグ",
-                       "設定可能な系統範囲 ---> 1 ～ 999",
-                       "停留所認識範囲 ---> 0 ～ 120",
-                       "社名切り替え:---> 可能"};
+        << QStringList{QStringLiteral("日付の印字 ---> 可能"),
+                       QStringLiteral("時刻の印字 ---> 不可"),
+                       QStringLiteral("系統番号の印字 ---> 不可"),
+                       QStringLiteral("停名の印字 ---> 可能"),
+                       QStringLiteral("バーコード印字 ---> 可能"),
+                       QStringLiteral("バーコード本数 ---> 2"),
+                       QStringLiteral("バーコード系統方式 ---> 系統番号＋往復フラグ"),
+                       QStringLiteral("設定可能な系統範囲 ---> 1 ～ 999"),
+                       QStringLiteral("停留所認識範囲 ---> 0 ～ 120"),
+                       QStringLiteral("社名切り替え:---> 可能")};
     PluginInfo serial = bar;
     serial.BarcodeRouteMethod = 1;
     serial.CompanySwitch = 0;
     QTest::newRow("serial method")
         << serial
-        << QStringList{"日付の印字 ---> 可能",           "時刻の印字 ---> 不可",
-                       "系統番号の印字 ---> 不可",       "停名の印字 ---> 可能",
-                       "バーコード印字 ---> 可能",       "バーコード本数 ---> 2",
-                       "バーコード系統方式 ---> 連番式", "設定可能な系統範囲 ---> 1 ～ 999",
-                       "停留所認識範囲 ---> 0 ～ 120",   "社名切り替え:---> 不可"};
+        << QStringList{QStringLiteral("日付の印字 ---> 可能"),
+                       QStringLiteral("時刻の印字 ---> 不可"),
+                       QStringLiteral("系統番号の印字 ---> 不可"),
+                       QStringLiteral("停名の印字 ---> 可能"),
+                       QStringLiteral("バーコード印字 ---> 可能"),
+                       QStringLiteral("バーコード本数 ---> 2"),
+                       QStringLiteral("バーコード系統方式 ---> 連番式"),
+                       QStringLiteral("設定可能な系統範囲 ---> 1 ～ 999"),
+                       QStringLiteral("停留所認識範囲 ---> 0 ～ 120"),
+                       QStringLiteral("社名切り替え:---> 不可")};
 }
 
 void TestTicketPlugin::propertyLines() {
@@ -174,52 +182,55 @@ void TestTicketPlugin::imagesInsideTheFolderOnly() {
     QTemporaryDir dir;
     QImage logo(8, 8, QImage::Format_RGB32);
     logo.fill(Qt::red);
-    QVERIFY(logo.save(dir.filePath("plugin/images/logo.png")) ||
-            (QDir().mkpath(dir.filePath("plugin/images")) &&
-             logo.save(dir.filePath("plugin/images/logo.png"))));
-    QVERIFY(logo.save(dir.filePath("outside.png")));
+    QVERIFY(logo.save(dir.filePath(QStringLiteral("plugin/images/logo.png"))) ||
+            (QDir().mkpath(dir.filePath(QStringLiteral("plugin/images"))) &&
+             logo.save(dir.filePath(QStringLiteral("plugin/images/logo.png")))));
+    QVERIFY(logo.save(dir.filePath(QStringLiteral("outside.png"))));
     QImage huge(TicketPluginCaps::MaxImageSide + 1, 2, QImage::Format_RGB32);
     huge.fill(Qt::white);
-    QVERIFY(huge.save(dir.filePath("plugin/huge.png")));
+    QVERIFY(huge.save(dir.filePath(QStringLiteral("plugin/huge.png"))));
 
     auto withImage = [](const QByteArray &file) {
         return withExtra(R"("elements": [{"type": "image", "file": ")" + file + "\"}]");
     };
-    const QString inside = write(dir, "plugin/ok.4SP", withImage("images/logo.png"));
+    const QString inside =
+        write(dir, QStringLiteral("plugin/ok.4SP"), withImage("images/logo.png"));
     const auto plugin = TicketPluginReader::read(inside);
     QVERIFY(plugin);
     QCOMPARE(plugin->elements.front().rect, QRect(0, 0, 8, 8));
-    QVERIFY(
-        TicketPluginReader::read(write(dir, "plugin/win.4SP", withImage("images\\\\logo.png"))));
+    QVERIFY(TicketPluginReader::read(
+        write(dir, QStringLiteral("plugin/win.4SP"), withImage("images\\\\logo.png"))));
 
     for (const QByteArray &bad :
          {QByteArray("../outside.png"), QByteArray("images/../../outside.png"),
-          dir.filePath("outside.png").toUtf8(), QByteArray("images/missing.png"),
+          dir.filePath(QStringLiteral("outside.png")).toUtf8(), QByteArray("images/missing.png"),
           QByteArray("huge.png"), QByteArray("C:/images/logo.png")}) {
-        const QString path = write(dir, "plugin/bad.4SP", withImage(bad));
+        const QString path = write(dir, QStringLiteral("plugin/bad.4SP"), withImage(bad));
         QVERIFY2(!TicketPluginReader::read(path), bad.constData());
     }
     // A link that leads out of the folder is outside too.
-    QVERIFY(QFile::link(dir.filePath("outside.png"), dir.filePath("plugin/link.png")));
-    QVERIFY(!TicketPluginReader::read(write(dir, "plugin/link.4SP", withImage("link.png"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside.png")),
+                        dir.filePath(QStringLiteral("plugin/link.png"))));
+    QVERIFY(!TicketPluginReader::read(
+        write(dir, QStringLiteral("plugin/link.4SP"), withImage("link.png"))));
 }
 
 void TestTicketPlugin::regularFilesOnly() {
     QTemporaryDir dir;
     // A FIFO is refused at once, never waited on; so is a folder.
-    const QByteArray fifo = dir.filePath("pipe.4SP").toLocal8Bit();
+    const QByteArray fifo = dir.filePath(QStringLiteral("pipe.4SP")).toLocal8Bit();
     QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
     QVERIFY(!TicketPluginReader::read(QString::fromLocal8Bit(fifo)));
-    QVERIFY(QDir(dir.path()).mkdir("folder.4SP"));
-    QVERIFY(!TicketPluginReader::read(dir.filePath("folder.4SP")));
-    QVERIFY(!TicketPluginReader::read(dir.filePath("missing.4SP")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.4SP")));
+    QVERIFY(!TicketPluginReader::read(dir.filePath(QStringLiteral("folder.4SP"))));
+    QVERIFY(!TicketPluginReader::read(dir.filePath(QStringLiteral("missing.4SP"))));
     // A plug-in just within the cap is read; one byte more is not.
     QByteArray atCap = minimal();
     atCap.insert(atCap.size() - 1, QByteArray(TicketPluginCaps::MaxFileBytes - atCap.size(), ' '));
     QCOMPARE(atCap.size(), TicketPluginCaps::MaxFileBytes);
-    QVERIFY(TicketPluginReader::read(write(dir, "cap.4SP", atCap)));
+    QVERIFY(TicketPluginReader::read(write(dir, QStringLiteral("cap.4SP"), atCap)));
     atCap.insert(atCap.size() - 1, ' ');
-    QVERIFY(!TicketPluginReader::read(write(dir, "over.4SP", atCap)));
+    QVERIFY(!TicketPluginReader::read(write(dir, QStringLiteral("over.4SP"), atCap)));
 }
 
 void TestTicketPlugin::placeholders_data() {
@@ -261,7 +272,7 @@ QImage drawTicket(const TicketPlugin &plugin, const TicketFields &fields) {
 } // namespace
 
 void TestTicketPlugin::companyChoosesElements() {
-    const auto plugin = TicketPluginReader::read(samplePlugin("company.4SP"));
+    const auto plugin = TicketPluginReader::read(samplePlugin(QStringLiteral("company.4SP")));
     QVERIFY(plugin);
     TicketFields f{QStringLiteral("駅前"), QStringLiteral("03-05-2008"), {}, 5, 3, 2, -1};
     // The head band takes the company's colour; without a company it stays white.

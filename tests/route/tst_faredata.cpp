@@ -273,27 +273,26 @@ void TestFareData::paths_data() {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("path");
     const QString sep = QDir::separator();
-    QTest::newRow("leading zeros") << "fare"
-                                   << "00007"
-                                   << "fare" + sep + "7.hy3";
+    QTest::newRow("leading zeros")
+        << "fare"
+        << "00007" << QStringLiteral("fare") + sep + QStringLiteral("7.hy3");
     QTest::newRow("five digits") << "fare"
                                  << "70000"
-                                 << "fare" + sep + "70000.hy3";
+                                 << QStringLiteral("fare") + sep + QStringLiteral("70000.hy3");
     QTest::newRow("empty route") << "fare"
-                                 << ""
-                                 << "fare" + sep + "0.hy3";
+                                 << "" << QStringLiteral("fare") + sep + QStringLiteral("0.hy3");
     QTest::newRow("empty folder") << ""
                                   << "00123"
                                   << "123.hy3";
-    QTest::newRow("ends in backslash") << "fare\\"
-                                       << "1"
-                                       << "fare" + sep + "1.hy3";
+    QTest::newRow("ends in backslash")
+        << "fare\\"
+        << "1" << QStringLiteral("fare") + sep + QStringLiteral("1.hy3");
     QTest::newRow("ends in slash") << "fare/"
-                                   << "1"
-                                   << "fare" + sep + "1.hy3";
-    QTest::newRow("windows folder") << "data\\fare"
-                                    << "00123"
-                                    << "data" + sep + "fare" + sep + "123.hy3";
+                                   << "1" << QStringLiteral("fare") + sep + QStringLiteral("1.hy3");
+    QTest::newRow("windows folder")
+        << "data\\fare"
+        << "00123"
+        << QStringLiteral("data") + sep + QStringLiteral("fare") + sep + QStringLiteral("123.hy3");
 }
 
 void TestFareData::paths() {

@@ -75,27 +75,28 @@ void TestRouteOp::startState() {
     frmCtl *c = f.console.get();
     QCOMPARE(c->size(), QSize(353, 173));
     for (const char *name : {"Command2_0", "Command2_1", "Check1"})
-        QVERIFY2(!button(c, name)->isEnabled(), name);
-    QVERIFY(button(c, "Check1")->isCheckable());
-    QVERIFY(!button(c, "Check1")->isChecked());
-    QCOMPARE(button(c, "Command2_0")->text(), QStringLiteral("データ戻し"));
-    QCOMPARE(button(c, "Command2_1")->text(), QStringLiteral("データ送り"));
-    QCOMPARE(button(c, "Command2_0")->size(), QSize(43, 50));
-    QCOMPARE(button(c, "Command2_1")->size(), QSize(46, 50));
-    QCOMPARE(button(c, "Command2_1")->palette().color(QPalette::Button), QColor(255, 255, 0));
-    QCOMPARE(button(c, "Command4")->text(), QStringLiteral("設定..."));
-    QCOMPARE(button(c, "Command1_0")->text(), QStringLiteral("リセット"));
-    QCOMPARE(button(c, "Command1_1")->text(), QStringLiteral("リセット"));
-    QCOMPARE(label(c, "Label5"), QStringLiteral("系統設定"));
-    QCOMPARE(label(c, "Label6"), QStringLiteral("系　統"));
-    QCOMPARE(label(c, "Label7"), QStringLiteral("区間"));
-    QCOMPARE(label(c, "Label2_0"), QString());
-    QCOMPARE(label(c, "Label2_1"), QStringLiteral("-"));
-    QCOMPARE(label(c, "Label2_2"), QString());
-    auto *display = c->findChild<QLabel *>("Label2_0");
+        QVERIFY2(!button(c, QLatin1String(name))->isEnabled(), name);
+    QVERIFY(button(c, QStringLiteral("Check1"))->isCheckable());
+    QVERIFY(!button(c, QStringLiteral("Check1"))->isChecked());
+    QCOMPARE(button(c, QStringLiteral("Command2_0"))->text(), QStringLiteral("データ戻し"));
+    QCOMPARE(button(c, QStringLiteral("Command2_1"))->text(), QStringLiteral("データ送り"));
+    QCOMPARE(button(c, QStringLiteral("Command2_0"))->size(), QSize(43, 50));
+    QCOMPARE(button(c, QStringLiteral("Command2_1"))->size(), QSize(46, 50));
+    QCOMPARE(button(c, QStringLiteral("Command2_1"))->palette().color(QPalette::Button),
+             QColor(255, 255, 0));
+    QCOMPARE(button(c, QStringLiteral("Command4"))->text(), QStringLiteral("設定..."));
+    QCOMPARE(button(c, QStringLiteral("Command1_0"))->text(), QStringLiteral("リセット"));
+    QCOMPARE(button(c, QStringLiteral("Command1_1"))->text(), QStringLiteral("リセット"));
+    QCOMPARE(label(c, QStringLiteral("Label5")), QStringLiteral("系統設定"));
+    QCOMPARE(label(c, QStringLiteral("Label6")), QStringLiteral("系　統"));
+    QCOMPARE(label(c, QStringLiteral("Label7")), QStringLiteral("区間"));
+    QCOMPARE(label(c, QStringLiteral("Label2_0")), QString());
+    QCOMPARE(label(c, QStringLiteral("Label2_1")), QStringLiteral("-"));
+    QCOMPARE(label(c, QStringLiteral("Label2_2")), QString());
+    auto *display = c->findChild<QLabel *>(QStringLiteral("Label2_0"));
     QCOMPARE(display->palette().color(QPalette::WindowText), QColor(255, 128, 0));
     QVERIFY(display->alignment() & Qt::AlignRight);
-    auto *lateNight = c->findChild<QCheckBox *>("Check2");
+    auto *lateNight = c->findChild<QCheckBox *>(QStringLiteral("Check2"));
     QCOMPARE(lateNight->text(), QStringLiteral("深夜料金"));
     QCOMPARE(lateNight->parentWidget()->objectName(), QStringLiteral("Frame6"));
     for (int i = 0; i < 5; ++i) {
@@ -121,7 +122,7 @@ void TestRouteOp::digitListLook() {
     c->show();
     QVERIFY(QTest::qWaitForWindowExposed(c));
     for (const char *name : {"List2_0", "List3_2"}) {
-        auto *list = c->findChild<QListWidget *>(name);
+        auto *list = c->findChild<QListWidget *>(QLatin1String(name));
         const QImage image = list->grab().toImage();
         QScrollBar *bar = list->verticalScrollBar();
         const QRect barRect(bar->mapTo(list, QPoint(0, 0)), bar->size());
@@ -137,7 +138,8 @@ void TestRouteOp::digitListLook() {
             bool allBlack = true;
             for (int y = list->frameWidth(); y < list->height() - list->frameWidth(); ++y)
                 allBlack = allBlack && QColor(image.pixel(x, y)).lightness() < 40;
-            QVERIFY2(!allBlack, qPrintable(QStringLiteral("%1 column %2").arg(name).arg(x)));
+            QVERIFY2(!allBlack,
+                     qPrintable(QStringLiteral("%1 column %2").arg(QLatin1String(name)).arg(x)));
         }
     }
 }
@@ -146,12 +148,13 @@ void TestRouteOp::keypadThroughKeys() {
     RouteFixture f;
     frmCtl *c = f.console.get();
     keys(c, {3, 4});
-    QCOMPARE(label(c, "Label2_2"), QStringLiteral("34")); // digits at start: the section
-    QCOMPARE(label(c, "Label2_0"), QString());
+    QCOMPARE(label(c, QStringLiteral("Label2_2")),
+             QStringLiteral("34")); // digits at start: the section
+    QCOMPARE(label(c, QStringLiteral("Label2_0")), QString());
     keys(c, {RouteRules::KeyRoute, 1, 2, 3, 4, 5, 6});
-    QCOMPARE(label(c, "Label2_0"), QStringLiteral("12345"));
+    QCOMPARE(label(c, QStringLiteral("Label2_0")), QStringLiteral("12345"));
     keys(c, {RouteRules::KeySection, 1, 2, 3, 4});
-    QCOMPARE(label(c, "Label2_2"), QStringLiteral("123"));
+    QCOMPARE(label(c, QStringLiteral("Label2_2")), QStringLiteral("123"));
     // Every key sounds the reset sound on S1, also the ignored ones.
     QCOMPARE(f.sound.plays.size(), 2 + 7 + 5);
     for (const auto &p : f.sound.plays) {
@@ -168,8 +171,8 @@ void TestRouteOp::listSounds() {
     c->sendEntryFrameBehind(1);
     c->show();
     QVERIFY(QTest::qWaitForWindowExposed(c));
-    selectDigit(c, "List2_0", 4);
-    selectDigit(c, "List3_2", 7);
+    selectDigit(c, QStringLiteral("List2_0"), 4);
+    selectDigit(c, QStringLiteral("List3_2"), 7);
     QCOMPARE(f.sound.plays.size(), 2);
     QCOMPARE(f.sound.plays[0].file, QStringLiteral("key.wav"));
     QCOMPARE(f.sound.plays[1].file, QStringLiteral("set.wav"));
@@ -182,7 +185,8 @@ void TestRouteOp::frameDoubleClick() {
     c->show();
     QVERIFY(QTest::qWaitForWindowExposed(c));
     // On a control inside the frame: nothing.
-    QTest::mouseDClick(c->findChild<QLabel *>("Label9"), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseDClick(c->findChild<QLabel *>(QStringLiteral("Label9")), Qt::LeftButton, {},
+                       QPoint(2, 2));
     QCOMPARE(c->hiddenEntryFrame(), 0);
     QTest::mouseDClick(c->entryFrame(1), Qt::LeftButton, {}, QPoint(2, 172));
     QCOMPARE(c->hiddenEntryFrame(), 1);
@@ -197,31 +201,31 @@ void TestRouteOp::frameDoubleClick() {
 
 void TestRouteOp::untouchedListsLoadRouteZero() {
     RouteFixture f;
-    f.writeRoute("0", 3);
-    QTest::mouseClick(button(f.console.get(), "Command1_0"), Qt::LeftButton);
-    QVERIFY2(f.prompts.texts.isEmpty(), qPrintable(f.prompts.texts.join('|')));
+    f.writeRoute(QStringLiteral("0"), 3);
+    QTest::mouseClick(button(f.console.get(), QStringLiteral("Command1_0")), Qt::LeftButton);
+    QVERIFY2(f.prompts.texts.isEmpty(), qPrintable(f.prompts.texts.join(QLatin1Char('|'))));
     QCOMPARE(f.route.RouteNumber, QString());
     QCOMPARE(f.route.Section, qint16(1));
     QCOMPARE(f.route.RowCount, qint16(3));
-    QCOMPARE(f.announcements.loads, QStringList{"ann|0"});
+    QCOMPARE(f.announcements.loads, QStringList{QStringLiteral("ann|0")});
 }
 
 void TestRouteOp::leadingZeroRouteFromLists() {
     RouteFixture f;
-    f.writeRoute("42", 5);
+    f.writeRoute(QStringLiteral("42"), 5);
     frmCtl *c = f.console.get();
     c->sendEntryFrameBehind(1);
     c->show();
     QVERIFY(QTest::qWaitForWindowExposed(c));
     for (int i = 0; i < 5; ++i)
         selectDigit(c, QStringLiteral("List2_%1").arg(i), QStringLiteral("00042")[i].digitValue());
-    selectDigit(c, "List3_2", 2);
-    QTest::mouseClick(button(c, "Command1_0"), Qt::LeftButton);
+    selectDigit(c, QStringLiteral("List3_2"), 2);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_0")), Qt::LeftButton);
     QVERIFY(f.prompts.texts.isEmpty());
     QCOMPARE(f.route.RouteNumber, QStringLiteral("00042"));
     QCOMPARE(f.route.Section, qint16(2));
     QCOMPARE(f.route.CurrentRow, qint16(2));
-    QCOMPARE(f.announcements.loads, QStringList{"ann|42"});
+    QCOMPARE(f.announcements.loads, QStringList{QStringLiteral("ann|42")});
     QCOMPARE(f.board.chimei, QStringLiteral("停留所2"));
 }
 
@@ -237,12 +241,12 @@ void TestRouteOp::sectionTexts_data() {
 void TestRouteOp::sectionTexts() {
     QFETCH(QList<int>, digits);
     RouteFixture f;
-    f.writeRoute("7", 4);
+    f.writeRoute(QStringLiteral("7"), 4);
     frmCtl *c = f.console.get();
     keys(c, {RouteRules::KeyRoute, 7, RouteRules::KeySection});
     for (int d : digits)
         keys(c, {d});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QTEST(int(f.route.Section), "section");
     QFETCH(bool, refused);
     QCOMPARE(f.prompts.texts.size(), refused ? 1 : 0);
@@ -252,7 +256,7 @@ void TestRouteOp::sectionTexts() {
 
 void TestRouteOp::resetSequence() {
     RouteFixture f;
-    f.writeRoute("1", 6);
+    f.writeRoute(QStringLiteral("1"), 6);
     f.board.mode = 2; // the strip shows the prefix
     f.options.TsugiwaMode = 2;
     frmCtl *c = f.console.get();
@@ -260,30 +264,30 @@ void TestRouteOp::resetSequence() {
     f.wait.during = [&] { logAtWait = f.board.log; };
     enterOnKeypad(c, {1}, {1});
     f.sound.plays.clear();
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
 
     QCOMPARE(f.sound.plays.size(), 1);
     QCOMPARE(f.sound.plays[0].file, QStringLiteral("set.wav"));
     QCOMPARE(f.wait.waits, QList<int>{3000});
-    QStringList expected{"tsugiwa 0", "chimei 系統選別中 /0", "tsugiwa 2"};
+    QStringList expected{QStringLiteral("tsugiwa 0"), QStringLiteral("chimei 系統選別中 /0"),
+                         QStringLiteral("tsugiwa 2")};
     for (int k = 1; k <= 12; ++k)
         expected << QStringLiteral("lit %1").arg(k);
     QCOMPARE(logAtWait, expected); // all lit while waiting, the name without prefix
     for (int k = 1; k <= 12; ++k)
         expected << QStringLiteral("value %1 0").arg(k);
-    expected << "tsugiwa 2";
+    expected << QStringLiteral("tsugiwa 2");
     for (int k = 1; k <= 12; ++k)
         expected << QStringLiteral("value %1 %2").arg(k).arg(100 + k);
-    expected << "tsugiwa 0"
-             << "chimei 停留所1 /0"
-             << "tsugiwa 2";
+    expected << QStringLiteral("tsugiwa 0") << QStringLiteral("chimei 停留所1 /0")
+             << QStringLiteral("tsugiwa 2");
     QCOMPARE(f.board.log, expected);
     for (const char *name : {"Command2_0", "Command2_1", "Check1"})
-        QVERIFY2(button(c, name)->isEnabled(), name);
+        QVERIFY2(button(c, QLatin1String(name))->isEnabled(), name);
     QCOMPARE(f.op->heldTicketDate(), QStringLiteral("12-20-2026"));
 
     f.options.TicketDate = TicketDateMode::FixedDate;
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QCOMPARE(f.op->heldTicketDate(), QStringLiteral("2026/12/20"));
 }
 
@@ -329,51 +333,52 @@ void TestRouteOp::missingFileKeepsEverything() {
     RouteFixture f;
     frmCtl *c = f.console.get();
     enterOnKeypad(c, {9}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
-    QCOMPARE(f.prompts.titles, QStringList{"ミルトア"});
-    QCOMPARE(f.prompts.texts, QStringList{"指定した系統のデータがありません..."});
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
+    QCOMPARE(f.prompts.titles, QStringList{QStringLiteral("ミルトア")});
+    QCOMPARE(f.prompts.texts, QStringList{QStringLiteral("指定した系統のデータがありません...")});
     QVERIFY(f.board.log.isEmpty());
-    QVERIFY(!button(c, "Command2_1")->isEnabled());
-    QCOMPARE(f.announcements.loads, QStringList{"ann|9"}); // loaded before the fares
+    QVERIFY(!button(c, QStringLiteral("Command2_1"))->isEnabled());
+    QCOMPARE(f.announcements.loads,
+             QStringList{QStringLiteral("ann|9")}); // loaded before the fares
 
     // After a good route, a missing one keeps its table, row and board.
-    f.writeRoute("1", 6);
+    f.writeRoute(QStringLiteral("1"), 6);
     enterOnKeypad(c, {1}, {2});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     QCOMPARE(f.route.CurrentRow, qint16(3));
     f.board.log.clear();
     enterOnKeypad(c, {8}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QCOMPARE(f.prompts.texts.last(), QStringLiteral("指定した系統のデータがありません..."));
     QVERIFY(f.board.log.isEmpty());
     QCOMPARE(f.route.CurrentRow, qint16(3));
     QCOMPARE(f.route.RouteNumber, QStringLiteral("8")); // the new entry is kept
     QCOMPARE(f.table.row(3).StopName, QStringLiteral("停留所3"));
-    QVERIFY(button(c, "Command2_1")->isEnabled());
+    QVERIFY(button(c, QStringLiteral("Command2_1"))->isEnabled());
 }
 
 void TestRouteOp::refusalsAndFailures() {
     RouteFixture f;
     frmCtl *c = f.console.get();
-    f.writeRoute("1", 4);
-    f.writeRoute("2", 0);
+    f.writeRoute(QStringLiteral("1"), 4);
+    f.writeRoute(QStringLiteral("2"), 0);
     {
-        QFile cut(f.dir.filePath("3.hy3"));
+        QFile cut(f.dir.filePath(QStringLiteral("3.hy3")));
         cut.open(QIODevice::WriteOnly);
         cut.write(QByteArray::fromHex("0500")); // five rows announced, none there
     }
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     f.board.log.clear();
 
     enterOnKeypad(c, {2}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QCOMPARE(f.prompts.texts.last(), DataIo::noRowsMessage());
     QCOMPARE(f.route.RowCount, qint16(0));
 
     enterOnKeypad(c, {3}, {2});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QCOMPARE(f.prompts.texts.last(), AppError::describe(ErrNo::InputPastEnd));
     QCOMPARE(f.prompts.titles.last(), QStringLiteral("ミルトア"));
     QCOMPARE(f.route.CurrentRow, qint16(1)); // kept from route 1
@@ -381,14 +386,14 @@ void TestRouteOp::refusalsAndFailures() {
     QCOMPARE(f.table.row(1).StopName, QStringLiteral("停留所1"));
 
     // A missing folder is told by the error's description.
-    f.options.FareDataFolder = f.dir.filePath("nowhere");
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    f.options.FareDataFolder = f.dir.filePath(QStringLiteral("nowhere"));
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QVERIFY(f.prompts.texts.last() != RouteRules::missingRouteMessage());
 }
 
 void TestRouteOp::faresBySection() {
     RouteFixture f;
-    f.writeRoute("1", 20);
+    f.writeRoute(QStringLiteral("1"), 20);
     frmCtl *c = f.console.get();
     for (int section : {1, 5, 13}) {
         f.board = RecordingBoard{};
@@ -397,7 +402,7 @@ void TestRouteOp::faresBySection() {
             keys(c, {section / 10});
         keys(c, {section % 10});
         keys(c, {RouteRules::KeyRoute, 1});
-        QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+        QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
         QCOMPARE(int(f.route.CurrentRow), section);
         for (int k = 1; k <= 12; ++k) {
             const int expected = k < section ? 0 : section * 100 + k;
@@ -408,14 +413,14 @@ void TestRouteOp::faresBySection() {
     f.board.cells[1] = 777;
     f.board.cells[5] = 777;
     f.route.Section = 5;
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     QCOMPARE(f.board.cell(1), 777);
     QCOMPARE(f.board.cell(5), 1405);
 }
 
 void TestRouteOp::lateNightThroughTheBox() {
     RouteFixture f;
-    f.writeRoute("1", 4, [](int r, FareRow &row) {
+    f.writeRoute(QStringLiteral("1"), 4, [](int r, FareRow &row) {
         if (r == 2) {
             row.Fares[0] = 230;
             row.Fares[1] = -1;
@@ -425,12 +430,12 @@ void TestRouteOp::lateNightThroughTheBox() {
     });
     frmCtl *c = f.console.get();
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
-    auto *box = c->findChild<QCheckBox *>("Check2");
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
+    auto *box = c->findChild<QCheckBox *>(QStringLiteral("Check2"));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QVERIFY(box->isChecked());
     QCOMPARE(f.board.cell(1), 101); // ticking does nothing by itself
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     QCOMPARE(f.board.cell(1), 460);
     QCOMPARE(f.board.cell(2), -1);
     QCOMPARE(f.board.cell(3), 0);
@@ -440,7 +445,7 @@ void TestRouteOp::lateNightThroughTheBox() {
 
 void TestRouteOp::infoNumbersOnTheBoard() {
     RouteFixture f;
-    f.writeRoute("123", 10);
+    f.writeRoute(QStringLiteral("123"), 10);
     f.options.InfoDigits.StopOrder = {1, 0};
     f.options.InfoDigits.StopOrderFromZero = 1;
     f.options.InfoDigits.RouteNumber = {1, 2};
@@ -448,54 +453,55 @@ void TestRouteOp::infoNumbersOnTheBoard() {
     f.options.InfoDigits.DataValueColumnIndex = 2;
     frmCtl *c = f.console.get();
     enterOnKeypad(c, {0, 0, 1, 2, 3}, {6});
-    c->findChild<QCheckBox *>("Check2")->setChecked(true);
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    c->findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QCOMPARE(f.route.CurrentRow, qint16(6));
     QCOMPARE(f.board.cell(1), 5);
     QCOMPARE(f.board.cells[3], QVariant(QStringLiteral("00123")));
     QCOMPARE(f.board.cell(4), 603); // the data value undoubled
     QCOMPARE(f.board.cell(7), 1214);
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     QCOMPARE(f.board.cell(1), 6);
 }
 
 void TestRouteOp::prefixRule() {
     RouteFixture f;
-    f.writeRoute("1", 4);
+    f.writeRoute(QStringLiteral("1"), 4);
     f.options.TsugiwaMode = 1;
     frmCtl *c = f.console.get();
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
-    QCOMPARE(f.board.log.filter("chimei 停留所").last(), QStringLiteral("chimei 停留所1 /0"));
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
+    QCOMPARE(f.board.log.filter(QStringLiteral("chimei 停留所")).last(),
+             QStringLiteral("chimei 停留所1 /0"));
     QCOMPARE(f.board.mode, qint16(1)); // back to the option's mode afterwards
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     QCOMPARE(f.board.log.last(), QStringLiteral("chimei 停留所2 /1"));
-    QTest::mouseClick(button(c, "Command2_0"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_0")), Qt::LeftButton);
     QCOMPARE(f.board.log.last(), QStringLiteral("tsugiwa 1"));
-    QVERIFY(f.board.log.contains("chimei 停留所1 /0"));
+    QVERIFY(f.board.log.contains(QStringLiteral("chimei 停留所1 /0")));
 }
 
 void TestRouteOp::stepBounds() {
     RouteFixture f;
-    f.writeRoute("1", 3);
+    f.writeRoute(QStringLiteral("1"), 3);
     f.options.StepSound.AlwaysFile = QStringLiteral("step.wav");
     frmCtl *c = f.console.get();
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     f.sound.plays.clear();
     f.board.log.clear();
-    QTest::mouseClick(button(c, "Command2_0"), Qt::LeftButton); // row 1: silent
+    QTest::mouseClick(button(c, QStringLiteral("Command2_0")), Qt::LeftButton); // row 1: silent
     QVERIFY(f.sound.plays.isEmpty());
     QVERIFY(f.board.log.isEmpty());
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     QCOMPARE(f.route.CurrentRow, qint16(3));
     QCOMPARE(f.sound.plays.size(), 2);
     QCOMPARE(f.sound.plays[0].file, QStringLiteral("step.wav"));
     QCOMPARE(f.sound.plays[0].suffix, QStringLiteral("S2"));
     f.sound.plays.clear();
     f.board.log.clear();
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton); // last row: silent
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton); // last row: silent
     QCOMPARE(f.route.CurrentRow, qint16(3));
     QVERIFY(f.sound.plays.isEmpty());
     QVERIFY(f.board.log.isEmpty());
@@ -509,42 +515,44 @@ void TestRouteOp::stepBounds() {
 
 void TestRouteOp::stepSoundByColumn() {
     RouteFixture f;
-    f.writeRoute("1", 5, [](int r, FareRow &row) {
+    f.writeRoute(QStringLiteral("1"), 5, [](int r, FareRow &row) {
         const int values[] = {0, 2, 0, 4, 3};
         row.Fares[2] = static_cast<qint16>(values[r - 1]);
     });
     f.options.StepSound.Rule = StepSoundRule::ByColumn;
     f.options.StepSound.ColumnIndex = 2;
-    f.options.StepSound.ValueFiles = {"v1.wav", "v2.wav", "v3.wav"};
+    f.options.StepSound.ValueFiles = {QStringLiteral("v1.wav"), QStringLiteral("v2.wav"),
+                                      QStringLiteral("v3.wav")};
     frmCtl *c = f.console.get();
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     f.sound.plays.clear();
     QStringList played;
     for (int i = 0; i < 4; ++i) {
-        QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+        QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
         played << (f.sound.plays.isEmpty() ? QStringLiteral("-") : f.sound.plays.takeFirst().file);
         QCOMPARE(f.board.cell(1), (i + 2) * 100 + 1); // the fares change anyway
     }
-    QCOMPARE(played, (QStringList{"v2.wav", "-", "-", "v3.wav"}));
+    QCOMPARE(played, (QStringList{QStringLiteral("v2.wav"), QStringLiteral("-"),
+                                  QStringLiteral("-"), QStringLiteral("v3.wav")}));
     f.options.StepSound.ColumnIndex = -1; // a damaged setting: no sound, no end
-    QTest::mouseClick(button(c, "Command2_0"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_0")), Qt::LeftButton);
     QVERIFY(f.sound.plays.isEmpty());
     QCOMPARE(f.route.CurrentRow, qint16(4));
 }
 
 void TestRouteOp::synchronousStepSound() {
     RouteFixture f;
-    f.writeRoute("1", 4);
+    f.writeRoute(QStringLiteral("1"), 4);
     f.options.StepSound.AlwaysFile = QStringLiteral("chime.wav");
     frmCtl *c = f.console.get();
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     for (bool sync : {true, false}) {
         f.options.StepSound.Sync = sync;
         f.sound.plays.clear();
         const int before = f.board.cell(1);
-        QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+        QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
         QCOMPARE(f.sound.plays.size(), 1);
         QCOMPARE(f.sound.plays[0].sync, sync);
         // The sound is started (and, when synchronous, has ended) before the
@@ -556,36 +564,36 @@ void TestRouteOp::synchronousStepSound() {
 
 void TestRouteOp::displayClearAndRelease() {
     RouteFixture f(true);
-    f.writeRoute("1", 4);
+    f.writeRoute(QStringLiteral("1"), 4);
     frmCtl *c = f.console.get();
     QWidget &tape = *c->tapeGroup();
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     f.board.log.clear();
     QVERIFY(tape.isEnabled()); // speech is available
 
-    QPushButton *clear = button(c, "Check1");
+    QPushButton *clear = button(c, QStringLiteral("Check1"));
     QTest::mouseClick(clear, Qt::LeftButton);
     QVERIFY(clear->isChecked());
-    QStringList expected{"chimei  /0"};
+    QStringList expected{QStringLiteral("chimei  /0")};
     for (int k = 1; k <= 12; ++k)
         expected << QStringLiteral("unlit %1").arg(k);
-    expected << "clock stop";
+    expected << QStringLiteral("clock stop");
     QCOMPARE(f.board.log, expected);
     for (const char *name : {"Command1_0", "Command1_1", "Command2_0", "Command2_1"})
-        QVERIFY2(!button(c, name)->isEnabled(), name);
+        QVERIFY2(!button(c, QLatin1String(name))->isEnabled(), name);
     QVERIFY(!c->entryFrame(0)->isEnabled() && !c->entryFrame(1)->isEnabled());
-    QVERIFY(!c->findChild<QFrame *>("Frame6")->isEnabled());
-    QVERIFY(!c->findChild<QCheckBox *>("Check2")->isEnabled());
+    QVERIFY(!c->findChild<QFrame *>(QStringLiteral("Frame6"))->isEnabled());
+    QVERIFY(!c->findChild<QCheckBox *>(QStringLiteral("Check2"))->isEnabled());
     QVERIFY(!tape.isEnabled());
     // The tape itself is switched off, not only its group's widget.
     QVERIFY(!c->tapeGroup()->tape().groupEnabled());
     QVERIFY(clear->isEnabled());
-    QVERIFY(button(c, "Command4")->isEnabled());
+    QVERIFY(button(c, QStringLiteral("Command4"))->isEnabled());
 
     // Released with speech available and the late-night box ticked meanwhile.
-    c->findChild<QCheckBox *>("Check2")->setChecked(true);
+    c->findChild<QCheckBox *>(QStringLiteral("Check2"))->setChecked(true);
     f.board.log.clear();
     QTest::mouseClick(clear, Qt::LeftButton);
     QVERIFY(!clear->isChecked());
@@ -594,48 +602,50 @@ void TestRouteOp::displayClearAndRelease() {
     QCOMPARE(f.board.cell(1), 402);
     QCOMPARE(f.route.CurrentRow, qint16(2));
     for (const char *name : {"Command1_1", "Command2_0", "Command2_1"})
-        QVERIFY2(button(c, name)->isEnabled(), name);
-    QVERIFY(c->findChild<QFrame *>("Frame6")->isEnabled());
+        QVERIFY2(button(c, QLatin1String(name))->isEnabled(), name);
+    QVERIFY(c->findChild<QFrame *>(QStringLiteral("Frame6"))->isEnabled());
     QVERIFY(tape.isEnabled());
 
     // Without speech the tape stays off after the release.
     RouteFixture quiet;
     frmCtl *q = quiet.console.get();
-    quiet.writeRoute("1", 4);
+    quiet.writeRoute(QStringLiteral("1"), 4);
     enterOnKeypad(q, {1}, {1});
-    QTest::mouseClick(button(q, "Command1_1"), Qt::LeftButton);
-    QTest::mouseClick(button(q, "Check1"), Qt::LeftButton);
-    QTest::mouseClick(button(q, "Check1"), Qt::LeftButton);
+    QTest::mouseClick(button(q, QStringLiteral("Command1_1")), Qt::LeftButton);
+    QTest::mouseClick(button(q, QStringLiteral("Check1")), Qt::LeftButton);
+    QTest::mouseClick(button(q, QStringLiteral("Check1")), Qt::LeftButton);
     QVERIFY(!q->speechAvailable());
     QVERIFY(!q->tapeGroup()->isEnabled());
 }
 
 void TestRouteOp::optionsButton() {
     RouteFixture f;
-    f.writeRoute("1", 4);
+    f.writeRoute(QStringLiteral("1"), 4);
     frmCtl *c = f.console.get();
     bool disabledMeanwhile = false;
     QTimer::singleShot(0, &f.dialog, [&] {
         disabledMeanwhile = !f.panel.isEnabled() && !c->isEnabled();
         f.dialog.accept();
     });
-    QTest::mouseClick(button(c, "Command4"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command4")), Qt::LeftButton);
     QVERIFY(disabledMeanwhile);
     QVERIFY(f.panel.isEnabled() && c->isEnabled());
     // Before the first reset row 1 has no name: the strip stays empty.
-    QCOMPARE(f.board.log, (QStringList{"chimei  /0", "chimei  /0"}));
+    QCOMPARE(f.board.log,
+             (QStringList{QStringLiteral("chimei  /0"), QStringLiteral("chimei  /0")}));
 
     enterOnKeypad(c, {1}, {1});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     // While cleared the name comes back, the cells stay blank, the controls
     // stay disabled.
-    QTest::mouseClick(button(c, "Check1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Check1")), Qt::LeftButton);
     f.board.mode = 1; // as the dialog's OK leaves it
     f.board.log.clear();
     QTimer::singleShot(0, &f.dialog, [&] { f.dialog.accept(); });
-    QTest::mouseClick(button(c, "Command4"), Qt::LeftButton);
-    QCOMPARE(f.board.log, (QStringList{"chimei  /1", "chimei 停留所1 /1"}));
-    QVERIFY(!button(c, "Command2_1")->isEnabled());
+    QTest::mouseClick(button(c, QStringLiteral("Command4")), Qt::LeftButton);
+    QCOMPARE(f.board.log,
+             (QStringList{QStringLiteral("chimei  /1"), QStringLiteral("chimei 停留所1 /1")}));
+    QVERIFY(!button(c, QStringLiteral("Command2_1"))->isEnabled());
     QCOMPARE(f.board.lamp[1], -1);
 }
 

@@ -198,7 +198,8 @@ void TestRouteRules::infoNumbersLaterWins() {
     info.TicketNumber = {1, 0};
     QCOMPARE(finalCells(displayWrites(row, 9, route, info, false))[1].toInt(), 5);
     info.RouteNumber = {1, 0};
-    QCOMPARE(finalCells(displayWrites(row, 9, route, info, false))[1].toString(), "42");
+    QCOMPARE(finalCells(displayWrites(row, 9, route, info, false))[1].toString(),
+             QStringLiteral("42"));
     info.DataValue = {1, 0};
     info.DataValueColumnIndex = 0;
     QCOMPARE(finalCells(displayWrites(row, 9, route, info, true))[1].toInt(), 100);
@@ -285,14 +286,18 @@ void TestRouteRules::stepSound() {
 
 void TestRouteRules::ticketDate() {
     const QDate day(2026, 3, 7);
-    QCOMPARE(heldTicketDate(TicketDateMode::FixedDate, "2025/01/02", day), "2025/01/02");
-    QCOMPARE(heldTicketDate(TicketDateMode::PrintDate, "2025/01/02", day), "03-07-2026");
-    QCOMPARE(heldTicketDate(TicketDateMode::RouteSetDate, "", day), "03-07-2026");
+    QCOMPARE(heldTicketDate(TicketDateMode::FixedDate, QStringLiteral("2025/01/02"), day),
+             QStringLiteral("2025/01/02"));
+    QCOMPARE(heldTicketDate(TicketDateMode::PrintDate, QStringLiteral("2025/01/02"), day),
+             QStringLiteral("03-07-2026"));
+    QCOMPARE(heldTicketDate(TicketDateMode::RouteSetDate, QStringLiteral(""), day),
+             QStringLiteral("03-07-2026"));
 }
 
 void TestRouteRules::resetMessage() {
-    QCOMPARE(resetErrorMessage(53, "x"), QStringLiteral("指定した系統のデータがありません..."));
-    QCOMPARE(resetErrorMessage(76, "パスが見つかりません。"),
+    QCOMPARE(resetErrorMessage(53, QStringLiteral("x")),
+             QStringLiteral("指定した系統のデータがありません..."));
+    QCOMPARE(resetErrorMessage(76, QStringLiteral("パスが見つかりません。")),
              QStringLiteral("パスが見つかりません。"));
 }
 

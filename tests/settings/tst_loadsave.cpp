@@ -14,6 +14,8 @@
 #include "reslib/Prompts.h"
 #include "settings/SettingsCodec.h"
 
+#include "ScratchMount.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -44,7 +46,8 @@ public:
     QStringList shown;
     bool askYesNo(QWidget *, const QString &, const QString &) override { return true; }
     void inform(QWidget *, const QString &title, const QString &text, Icon icon) override {
-        shown << title + QLatin1Char('|') + text + (icon == Icon::None ? "" : "|icon");
+        shown << title + QLatin1Char('|') + text +
+                     (icon == Icon::None ? QStringLiteral("") : QStringLiteral("|icon"));
     }
 };
 
@@ -114,6 +117,8 @@ private slots:
     void placeOffEveryScreenIsPulledBack();
     void failedSaveShowsTheMessageAndStillEnds();
     void readOnlyProgramFolderUsesTheConfigurationFolder();
+    void fullDiskShowsTheMessageKeepsTheFileAndEnds();
+    void startRemovesLeftoversOfACutSave();
 };
 
 void TestLoadSave::firstStartWritesTheDefaults() {
@@ -384,6 +389,33 @@ void TestLoadSave::readOnlyProgramFolderUsesTheConfigurationFolder() {
     p.closeWithYes();
     const QString fallback = p.fallbackFolder() + QStringLiteral("/MT-12.in4");
     QCOMPARE(readFile(fallback), golden("full.in4"));
+}
+
+void TestLoadSave::fullDiskShowsTheMessageKeepsTheFileAndEnds() {
+    if (!ScratchMount::available())
+        QSKIP("needs root to mount a file system that fills up");
+    ScratchMount disk(8 * 1024);
+    QVERIFY(disk.mounted());
+    Program p(golden("full.in4"));
+    p.folder = disk.path();
+    writeFile(p.settingsPath(), golden("full.in4"));
+    p.start();
+    QVERIFY(p.prompts.shown.isEmpty());
+    disk.fill();
+    p.closeWithYes();
+    QCOMPARE(p.prompts.shown,
+             QStringList{errorBox(61, QStringLiteral("ディスクの空き容量が不足しています。"))});
+    QCOMPARE(p.ended, 1);
+    QCOMPARE(readFile(p.settingsPath()), golden("full.in4"));
+}
+
+void TestLoadSave::startRemovesLeftoversOfACutSave() {
+    Program p(golden("full.in4"));
+    const QString leftover = p.settingsPath() + QStringLiteral(".qWeRty");
+    writeFile(leftover, golden("full.in4").left(100));
+    p.start();
+    QVERIFY(p.prompts.shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(leftover));
 }
 
 QTEST_MAIN(TestLoadSave)

@@ -9,11 +9,16 @@
 #include "settings/SettingsStore.h"
 #include "settings/WindowPlacement.h"
 
+#include "ScratchMount.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,11 +122,20 @@ private slots:
     void overlongTextIsRefused();
     void fileNames_data();
     void fileNames();
-    void loadLooksBesideTheProgramFirst();
+    void installedPrograms_data();
+    void installedPrograms();
+    void aLinkIntoTheSystemIsInstalled();
+    void installedProgramNeverWritesBesideItself();
+    void loadReadsWhereTheSaveWrites();
+    void readOnlyFolderReadsTheConfigurationFolder();
     void saveFallsBackWhenTheFolderCannotBeWritten();
     void loadErrors();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile();
+    void whatTheNameHoldsDecidesTheSave_data();
+    void whatTheNameHoldsDecidesTheSave();
+    void leftoversOfACutSaveGo();
     void twips_data();
     void twips();
     void placesOffEveryScreenArePulledBack_data();
@@ -214,24 +228,117 @@ void TestSettingsFile::fileNames() {
     QCOMPARE(SettingsStore::fileName(folder, QStringLiteral("MT-12")), expected);
 }
 
-void TestSettingsFile::loadLooksBesideTheProgramFirst() {
+void TestSettingsFile::installedPrograms_data() {
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("installFolder");
+    QTest::addColumn<bool>("installed");
+    const QString home = QStringLiteral("/home/u");
+    QTest::newRow("the system's programs") << "/usr/bin"
+                                           << "/usr/local/bin" << true;
+    QTest::newRow("the system itself") << "/usr"
+                                       << "" << true;
+    QTest::newRow("an add-on package") << "/opt/mirutoa/bin"
+                                       << "" << true;
+    QTest::newRow("a name that only starts alike") << "/usrlocal/bin"
+                                                   << "" << false;
+    QTest::newRow("another") << "/optics/bin"
+                             << "" << false;
+    QTest::newRow("a build tree") << home + QStringLiteral("/src/mt/build") << "/usr/local/bin"
+                                  << false;
+    QTest::newRow("a user's own prefix")
+        << home + QStringLiteral("/.local/bin") << home + QStringLiteral("/.local/bin") << true;
+    QTest::newRow("inside it") << home + QStringLiteral("/.local/bin/x")
+                               << home + QStringLiteral("/.local/bin") << true;
+    QTest::newRow("beside it") << home + QStringLiteral("/.local/binx")
+                               << home + QStringLiteral("/.local/bin") << false;
+    QTest::newRow("a build tree in that home")
+        << home + QStringLiteral("/mt/build") << home + QStringLiteral("/.local/bin") << false;
+    QTest::newRow("a prefix of / is no folder") << home + QStringLiteral("/mt") << "/" << false;
+    QTest::newRow("unnamed") << ""
+                             << "" << false;
+}
+
+void TestSettingsFile::installedPrograms() {
+    QFETCH(QString, programFolder);
+    QFETCH(QString, installFolder);
+    QFETCH(bool, installed);
+    QCOMPARE(SettingsStore::isInstalled(programFolder, installFolder), installed);
+}
+
+void TestSettingsFile::aLinkIntoTheSystemIsInstalled() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QFile::link(QStringLiteral("/usr/bin"), link));
+    QVERIFY(SettingsStore::isInstalled(link, QString()));
+    QVERIFY(!SettingsStore::isInstalled(dir.path(), QString()));
+}
+
+void TestSettingsFile::installedProgramNeverWritesBesideItself() {
+    // Whoever runs it, root included: /usr/bin can be written by root.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const SettingsStore::Location system{QStringLiteral("/usr/bin"), QStringLiteral("X"), config};
+    QCOMPARE(SettingsStore::folder(system), config);
+    QCOMPARE(SettingsStore::savePath(system), config + QStringLiteral("/X.in4"));
+    QCOMPARE(SettingsStore::loadPath(system), config + QStringLiteral("/X.in4"));
+    // Without a configuration folder, nowhere at all.
+    const SettingsStore::Location nowhere{QStringLiteral("/usr/bin"), QStringLiteral("X"),
+                                          QString()};
+    QCOMPARE(SettingsStore::savePath(nowhere), QString());
+    QCOMPARE(errorOf([&] { SettingsStore::save(QString(), defaultsRecord()); }),
+             ErrNo::BadFileNameOrNumber);
+
+    // A stale file beside an installed program is never read, even when the
+    // user has none yet.
+    QDir(dir.path()).mkdir(QStringLiteral("installed"));
+    const QString installed = dir.filePath(QStringLiteral("installed"));
+    SettingsStore::save(installed + QStringLiteral("/X.in4"), fullRecord());
+    const SettingsStore::Location stale{installed, QStringLiteral("X"), config, installed};
+    QCOMPARE(SettingsStore::loadPath(stale), config + QStringLiteral("/X.in4"));
+    QCOMPARE(SettingsStore::savePath(stale), config + QStringLiteral("/X.in4"));
+    QCOMPARE(errorOf([&] { SettingsStore::load(SettingsStore::loadPath(stale)); }),
+             ErrNo::FileNotFound);
+}
+
+void TestSettingsFile::loadReadsWhereTheSaveWrites() {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("prog"));
-    QDir(dir.path()).mkdir(QStringLiteral("config"));
-    const SettingsStore::Location at{dir.filePath(QStringLiteral("prog")), QStringLiteral("X"),
-                                     dir.filePath(QStringLiteral("config"))};
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const SettingsStore::Location own{dir.filePath(QStringLiteral("prog")), QStringLiteral("X"),
+                                      config};
     const QString beside = dir.filePath(QStringLiteral("prog/X.in4"));
-    const QString config = dir.filePath(QStringLiteral("config/X.in4"));
-    QCOMPARE(SettingsStore::loadPath(at), beside); // neither: beside, not found
-    SettingsStore::save(config, defaultsRecord());
-    QCOMPARE(SettingsStore::loadPath(at), config);
-    SettingsStore::save(beside, fullRecord());
-    QCOMPARE(SettingsStore::loadPath(at), beside); // both: beside wins
-    compareRecords(SettingsStore::load(SettingsStore::loadPath(at)), fullRecord());
+    // A folder of the user's own: the file beside the program, for both.
+    QCOMPARE(SettingsStore::loadPath(own), beside);
+    QCOMPARE(SettingsStore::savePath(own), beside);
+    QVERIFY(QDir().mkpath(config));
+    SettingsStore::save(config + QStringLiteral("/X.in4"), defaultsRecord());
+    QCOMPARE(SettingsStore::loadPath(own), beside); // what a save never writes is not read
     // A renamed program looks for its own name only.
-    const SettingsStore::Location renamed{at.programFolder, QStringLiteral("Y"), at.fallbackFolder};
+    SettingsStore::save(beside, fullRecord());
+    const SettingsStore::Location renamed{own.programFolder, QStringLiteral("Y"), config};
     QCOMPARE(errorOf([&] { SettingsStore::load(SettingsStore::loadPath(renamed)); }),
              ErrNo::FileNotFound);
+}
+
+void TestSettingsFile::readOnlyFolderReadsTheConfigurationFolder() {
+    if (!ScratchMount::available())
+        QSKIP("needs root to mount a folder nobody can write");
+    ScratchMount prog(64 * 1024);
+    QVERIFY(prog.mounted());
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString beside = prog.filePath(QStringLiteral("X.in4"));
+    SettingsStore::save(beside, defaultsRecord());
+    QVERIFY(prog.makeReadOnly());
+    const SettingsStore::Location at{prog.path(), QStringLiteral("X"), config};
+    // No file of the user's yet: the one beside the program to start from.
+    QCOMPARE(SettingsStore::loadPath(at), beside);
+    const QString saved = SettingsStore::savePath(at);
+    QCOMPARE(saved, config + QStringLiteral("/X.in4"));
+    SettingsStore::save(saved, fullRecord());
+    // From then on the user's own file.
+    QCOMPARE(SettingsStore::loadPath(at), saved);
+    compareRecords(SettingsStore::load(SettingsStore::loadPath(at)), fullRecord());
 }
 
 void TestSettingsFile::saveFallsBackWhenTheFolderCannotBeWritten() {
@@ -286,6 +393,130 @@ void TestSettingsFile::failedSaveKeepsTheOldFile() {
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), golden("full.in4"));
+}
+
+void TestSettingsFile::fullDiskKeepsTheOldFile() {
+    if (!ScratchMount::available())
+        QSKIP("needs root to mount a file system that fills up");
+    ScratchMount disk(8 * 1024);
+    QVERIFY(disk.mounted());
+    const QString path = disk.filePath(QStringLiteral("MT-12.in4"));
+    SettingsStore::save(path, defaultsRecord());
+    disk.fill();
+    QCOMPARE(errorOf([&] { SettingsStore::save(path, fullRecord()); }), ErrNo::DiskFull);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), golden("defaults.in4"));
+    file.close();
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({QStringLiteral("MT-12.in4"), QStringLiteral("filler")}));
+    // With room again the same save goes through.
+    QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
+    SettingsStore::save(path, fullRecord());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), golden("full.in4"));
+}
+
+void TestSettingsFile::whatTheNameHoldsDecidesTheSave_data() {
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a link to a file") << "link file" << 0;
+    QTest::newRow("a link to a link to a file") << "link link file" << 0;
+    QTest::newRow("a link to a FIFO") << "link fifo" << ErrNo::PathFileAccess;
+    QTest::newRow("a link to a folder") << "link folder" << ErrNo::PathFileAccess;
+    QTest::newRow("a link to nothing") << "link nothing" << ErrNo::PathFileAccess;
+    QTest::newRow("a FIFO") << "fifo" << ErrNo::PathFileAccess;
+    QTest::newRow("a folder") << "folder" << ErrNo::PathFileAccess;
+}
+
+void TestSettingsFile::whatTheNameHoldsDecidesTheSave() {
+    QFETCH(QString, holds);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MT-12.in4"));
+    const QString target = dir.filePath(QStringLiteral("elsewhere/target"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    // The last word is what the name finally holds, the words before it the
+    // links on the way.
+    QStringList chain = holds.split(u' ');
+    const QString kind = chain.takeLast();
+    QString made = chain.isEmpty() ? path : target;
+    if (kind == QLatin1String("file"))
+        SettingsStore::save(made, defaultsRecord());
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(made));
+    for (qsizetype i = chain.size(); i > 0; --i) {
+        const QString link = i == 1 ? path : dir.filePath(QStringLiteral("link%1").arg(i));
+        QVERIFY(QFile::link(made, link));
+        made = link;
+    }
+    QCOMPARE(errorOf([&] { SettingsStore::save(path, fullRecord()); }), error);
+    struct stat st {};
+    if (error == 0) {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), golden("full.in4"));
+        return;
+    }
+    // Left as it was.
+    if (kind == QLatin1String("nothing")) {
+        QVERIFY(!QFileInfo::exists(target));
+    } else {
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    }
+    for (const QString &folder : {dir.path(), dir.filePath(QStringLiteral("elsewhere"))})
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden).filter(u".in4."),
+                 QStringList());
+}
+
+void TestSettingsFile::leftoversOfACutSaveGo() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MT-12.in4"));
+    const auto make = [&](const char *name) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    };
+    make("MT-12.in4.AbCdEf");
+    make("MT-12.in4.x9Y8z7");
+    make("MT-12.in4.AbCdE");   // not its pattern: kept
+    make("MT-12.in4.AbCdEfG"); // nor this
+    make("MT-12.in4.Ab-dEf");
+    make("MT-12.in4.bak");
+    make("MT-13.in4.AbCdEf");
+    make("mine");
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("mine")),
+                        dir.filePath(QStringLiteral("MT-12.in4.LiNkEd"))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("MT-12.in4.FoLdEr")));
+    if (::geteuid() == 0) {
+        make("MT-12.in4.OtHeRs");
+        QCOMPARE(
+            ::chown(QFile::encodeName(dir.filePath(QStringLiteral("MT-12.in4.OtHeRs"))).constData(),
+                    54321, 54321),
+            0);
+    }
+    SettingsStore::save(path, defaultsRecord());
+    QStringList kept =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    QStringList expected{QStringLiteral("MT-12.in4"),
+                         QStringLiteral("MT-12.in4.AbCdE"),
+                         QStringLiteral("MT-12.in4.AbCdEfG"),
+                         QStringLiteral("MT-12.in4.Ab-dEf"),
+                         QStringLiteral("MT-12.in4.bak"),
+                         QStringLiteral("MT-13.in4.AbCdEf"),
+                         QStringLiteral("mine"),
+                         QStringLiteral("MT-12.in4.LiNkEd"),
+                         QStringLiteral("MT-12.in4.FoLdEr")};
+    if (::geteuid() == 0)
+        expected << QStringLiteral("MT-12.in4.OtHeRs");
+    kept.sort();
+    expected.sort();
+    QCOMPARE(kept, expected);
 }
 
 void TestSettingsFile::twips_data() {

@@ -59,9 +59,9 @@ private:
 
 void TestMixer::initTestCase() {
     QVERIFY(m_dir.isValid());
-    m_low = m_dir.filePath("low.wav");     // 1 s at 0.25
-    m_high = m_dir.filePath("high.wav");   // 1 s at 0.5
-    m_short = m_dir.filePath("short.wav"); // 0.2 s at 0.125
+    m_low = m_dir.filePath(QStringLiteral("low.wav"));     // 1 s at 0.25
+    m_high = m_dir.filePath(QStringLiteral("high.wav"));   // 1 s at 0.5
+    m_short = m_dir.filePath(QStringLiteral("short.wav")); // 0.2 s at 0.125
     QVERIFY(writeWav(m_low, kRate, kRate, [](int) { return qint16(8192); }));
     QVERIFY(writeWav(m_high, kRate, kRate, [](int) { return qint16(16384); }));
     QVERIFY(writeWav(m_short, kRate / 5, kRate, [](int) { return qint16(4096); }));
@@ -128,9 +128,9 @@ void TestMixer::parse() {
 }
 
 void TestMixer::secondSoundOnSameChannelCutsTheFirst() {
-    m_api->PlaySoundFile(m_low, "S1", false, 0);
+    m_api->PlaySoundFile(m_low, QStringLiteral("S1"), false, 0);
     m_out->render(4410);
-    m_api->PlaySoundFile(m_high, "S1", false, 0);
+    m_api->PlaySoundFile(m_high, QStringLiteral("S1"), false, 0);
     m_out->render(4410);
     QCOMPARE(at(100), 0.25f);
     QCOMPARE(at(4410 + 100), 0.5f); // the low sound is gone, not added
@@ -138,19 +138,20 @@ void TestMixer::secondSoundOnSameChannelCutsTheFirst() {
 }
 
 void TestMixer::otherChannelOverlaps() {
-    m_api->PlaySoundFile(m_low, "S1", false, 0);
+    m_api->PlaySoundFile(m_low, QStringLiteral("S1"), false, 0);
     m_out->render(4410);
-    m_api->PlaySoundFile(m_short, "S2", false, 0);
+    m_api->PlaySoundFile(m_short, QStringLiteral("S2"), false, 0);
     m_out->render(kRate / 2);
     QCOMPARE(at(4410 + 100), 0.375f);           // both sound
     QCOMPARE(at(4410 + kRate / 5 + 10), 0.25f); // the short one has ended, S1 goes on
-    QVERIFY(m_mixer->isPlaying(m_engine->slotOf("MT-12S1")));
+    QVERIFY(m_mixer->isPlaying(m_engine->slotOf(QStringLiteral("MT-12S1"))));
 }
 
 void TestMixer::missingFileLeavesChannelPlaying() {
-    m_api->PlaySoundFile(m_low, "S3", false, 0);
+    m_api->PlaySoundFile(m_low, QStringLiteral("S3"), false, 0);
     m_out->render(100);
-    m_api->PlaySoundFile(m_dir.filePath("none.wav"), "S3", false, 0);
+    m_api->PlaySoundFile(m_dir.filePath(QStringLiteral("none.wav")), QStringLiteral("S3"), false,
+                         0);
     m_out->render(100);
     QCOMPARE(at(150), 0.25f);
 }
@@ -160,7 +161,7 @@ void TestMixer::fileInFolderBeyondCodePage932Plays() {
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("zoë/한글")));
     const QString step = m_dir.filePath(QStringLiteral("zoë/한글/step.wav"));
     QVERIFY(writeWav(step, kRate / 5, kRate, [](int) { return qint16(8192); }));
-    m_api->PlaySoundFile(step, "S2", true, 0);
+    m_api->PlaySoundFile(step, QStringLiteral("S2"), true, 0);
     QCOMPARE(m_engine->openCount(), 1);
     QVERIFY(m_out->captured().size() / 2 >= kRate / 5);
     QCOMPARE(at(100), 0.25f);
@@ -168,20 +169,20 @@ void TestMixer::fileInFolderBeyondCodePage932Plays() {
 }
 
 void TestMixer::otherEndingClosesTheChannel() {
-    QFile mp3(m_dir.filePath("x.mp3"));
+    QFile mp3(m_dir.filePath(QStringLiteral("x.mp3")));
     QVERIFY(mp3.open(QIODevice::WriteOnly));
     mp3.write("ID3");
     mp3.close();
-    m_api->PlaySoundFile(m_low, "S3", false, 0);
+    m_api->PlaySoundFile(m_low, QStringLiteral("S3"), false, 0);
     m_out->render(100);
-    m_api->PlaySoundFile(mp3.fileName(), "S3", false, 0);
+    m_api->PlaySoundFile(mp3.fileName(), QStringLiteral("S3"), false, 0);
     m_out->render(100);
     QCOMPARE(at(150), 0.0f);
     QCOMPARE(m_engine->openCount(), 0);
 }
 
 void TestMixer::syncPlayReturnsAfterTheEnd() {
-    m_api->PlaySoundFile(m_short, "S1", true, 100);
+    m_api->PlaySoundFile(m_short, QStringLiteral("S1"), true, 100);
     // The whole sound went by before the call returned, then the delay.
     QVERIFY(!m_mixer->anyPlaying());
     const qsizetype frames = m_out->captured().size() / 2;
@@ -190,42 +191,42 @@ void TestMixer::syncPlayReturnsAfterTheEnd() {
     QCOMPARE(at(frames - 1), 0.0f);
 
     m_out->clearCaptured();
-    m_api->PlaySoundFile(m_short, "S1", false, 0);
+    m_api->PlaySoundFile(m_short, QStringLiteral("S1"), false, 0);
     QVERIFY(m_out->captured().isEmpty()); // async returns at once
     QVERIFY(m_mixer->anyPlaying());
 }
 
 void TestMixer::damagedFilesFailQuietly() {
-    QFile bad(m_dir.filePath("bad.wav"));
+    QFile bad(m_dir.filePath(QStringLiteral("bad.wav")));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("RIFF\x10\0\0\0WAVEfmt garbage");
     bad.close();
-    QFile badMidi(m_dir.filePath("bad.mid"));
+    QFile badMidi(m_dir.filePath(QStringLiteral("bad.mid")));
     QVERIFY(badMidi.open(QIODevice::WriteOnly));
     badMidi.write("MThd\0\0\0\x06\0\0\0\x01\x01\xe0MTrk\xff\xff\xff\xff");
     badMidi.close();
     QCOMPARE(m_engine->send(
                  QStringLiteral("open \"%1\" type waveaudio alias A wait").arg(bad.fileName())),
              Mci::kErrCannotLoad);
-    QVERIFY(m_engine->send("play A from 0 wait") != Mci::kOk);
-    m_api->PlaySoundFile(bad.fileName(), "S1", true, 0);
-    m_api->PlaySoundFile(badMidi.fileName(), "S2", true, 0);
+    QVERIFY(m_engine->send(QStringLiteral("play A from 0 wait")) != Mci::kOk);
+    m_api->PlaySoundFile(bad.fileName(), QStringLiteral("S1"), true, 0);
+    m_api->PlaySoundFile(badMidi.fileName(), QStringLiteral("S2"), true, 0);
     QVERIFY(!m_mixer->anyPlaying());
     QCOMPARE(m_engine->openCount(), 0);
 }
 
 void TestMixer::noDeviceFailsAtOnce() {
     m_out->setAvailable(false);
-    m_api->PlaySoundFile(m_low, "S1", true, 0);
+    m_api->PlaySoundFile(m_low, QStringLiteral("S1"), true, 0);
     QCOMPARE(m_engine->send(QStringLiteral("open \"%1\" type waveaudio alias A wait").arg(m_low)),
              Mci::kErrNoDevice);
     QVERIFY(!m_mixer->anyPlaying());
     QVERIFY(m_out->captured().isEmpty()); // nothing waited for a sound
-    QCOMPARE(m_engine->send("close A"), Mci::kErrInvalidDevice);
+    QCOMPARE(m_engine->send(QStringLiteral("close A")), Mci::kErrInvalidDevice);
 }
 
 void TestMixer::resamplesOtherRates() {
-    const QString path = m_dir.filePath("22k.wav");
+    const QString path = m_dir.filePath(QStringLiteral("22k.wav"));
     QVERIFY(writeWav(path, 22050, 22050, [](int i) {
         return qint16(std::lround(16000 * std::sin(2 * M_PI * 441.0 * i / 22050)));
     }));
@@ -260,7 +261,7 @@ void TestMixer::midiRendersAndEnds() {
     QVERIFY(tail < 0.01f);
 
     // Through the commands: a sequencer sound on its channel, ending itself.
-    m_api->PlaySoundFile(jingle, "S2", true, 0);
+    m_api->PlaySoundFile(jingle, QStringLiteral("S2"), true, 0);
     QVERIFY(!m_mixer->anyPlaying());
     const qsizetype played = m_out->captured().size() / 2;
     // (each render ends on its own tail, so allow a fifth of a second)
@@ -328,7 +329,7 @@ void TestMixer::midiWithoutNotesEndsAtOnce() {
                                          "00ff510307a120"
                                          "cb00b00764")));
     f.close();
-    m_api->PlaySoundFile(path, "S2", true, 0);
+    m_api->PlaySoundFile(path, QStringLiteral("S2"), true, 0);
     QVERIFY(!m_mixer->anyPlaying());
     QVERIFY2(m_out->captured().size() / 2 <= kRate / 50,
              qPrintable(QString::number(m_out->captured().size() / 2)));
@@ -357,13 +358,13 @@ void TestMixer::midiOpensWithoutRendering() {
              Mci::kOk);
     QVERIFY2(peakKb() - before < 8 * 1024,
              qPrintable(QStringLiteral("%1 kB").arg(peakKb() - before)));
-    QCOMPARE(m_engine->send("play M from 0"), Mci::kOk);
+    QCOMPARE(m_engine->send(QStringLiteral("play M from 0")), Mci::kOk);
     m_out->render(Audio::DeviceOutput::kPeriodFrames);
     float peak = 0;
     for (float v : m_out->captured())
         peak = std::max(peak, std::abs(v));
     QVERIFY2(peak > 1e-3f, qPrintable(QString::number(peak)));
-    QCOMPARE(m_engine->send("close M"), Mci::kOk);
+    QCOMPARE(m_engine->send(QStringLiteral("close M")), Mci::kOk);
 }
 
 void TestMixer::soundCardPathNeverHangs() {
@@ -372,9 +373,9 @@ void TestMixer::soundCardPathNeverHangs() {
     // play returns with nothing left sounding.
     SoundSystem system;
     SndApi api(system.engine(), QStringLiteral("MT-12"));
-    api.PlaySoundFile(m_short, "S1", true, 0);
+    api.PlaySoundFile(m_short, QStringLiteral("S1"), true, 0);
     QVERIFY(!system.mixer().isPlaying(0));
-    api.PlaySoundFile(m_short, "S2", false, 0);
+    api.PlaySoundFile(m_short, QStringLiteral("S2"), false, 0);
     api.CloseAllSounds();
     QCOMPARE(system.engine().openCount(), 0);
     QVERIFY(!system.mixer().anyPlaying());
@@ -415,7 +416,8 @@ void TestMixer::ownSamplesNeverReachFullScale() {
     // Each chime alone keeps its level: the chimes were made well below
     // full scale and must stay clearly audible.
     Mixer single;
-    single.play(0, std::make_shared<ClipSource>(decodeWaveFile(sounds + "chime3.wav")));
+    single.play(
+        0, std::make_shared<ClipSource>(decodeWaveFile(sounds + QStringLiteral("chime3.wav"))));
     std::vector<qint16> out(size_t(kRate) * kChannels);
     single.render(out.data(), kRate);
     int peak = 0;

@@ -66,22 +66,29 @@ void TestSndApi::commands_data() {
                                 QStringLiteral("play MT-12S1 from 0")};
     const QString close = QStringLiteral("close MT-12S1");
 
-    QTest::newRow("wav sync") << d + "a.wav" << true
-                              << (QStringList{close, openWave("a.wav", "MT-12S1")} + syncTail);
-    QTest::newRow("WAV async") << d + "b.WAV" << false
-                               << (QStringList{close, openWave("b.WAV", "MT-12S1")} + asyncTail);
-    QTest::newRow("Wav sync") << d + "c.Wav" << true
-                              << (QStringList{close, openWave("c.Wav", "MT-12S1")} + syncTail);
+    QTest::newRow("wav sync") << d + QStringLiteral("a.wav") << true
+                              << (QStringList{close, openWave(QStringLiteral("a.wav"),
+                                                              QStringLiteral("MT-12S1"))} +
+                                  syncTail);
+    QTest::newRow("WAV async") << d + QStringLiteral("b.WAV") << false
+                               << (QStringList{close, openWave(QStringLiteral("b.WAV"),
+                                                               QStringLiteral("MT-12S1"))} +
+                                   asyncTail);
+    QTest::newRow("Wav sync") << d + QStringLiteral("c.Wav") << true
+                              << (QStringList{close, openWave(QStringLiteral("c.Wav"),
+                                                              QStringLiteral("MT-12S1"))} +
+                                  syncTail);
     QTest::newRow("mid async")
-        << d + "d.mid" << false
+        << d + QStringLiteral("d.mid") << false
         << (QStringList{
                 close,
                 QStringLiteral("open \"%1d.mid\" type sequencer alias MT-12S1 wait").arg(d)} +
             asyncTail);
-    QTest::newRow("mp3 closes only") << d + "e.mp3" << true << QStringList{close};
+    QTest::newRow("mp3 closes only") << d + QStringLiteral("e.mp3") << true << QStringList{close};
     // The ending is taken before trimming: "av" is no known kind.
-    QTest::newRow("trailing blank") << d + "f.wav " << false << QStringList{close};
-    QTest::newRow("missing file sends nothing") << d + "none.wav" << true << QStringList{};
+    QTest::newRow("trailing blank") << d + QStringLiteral("f.wav ") << false << QStringList{close};
+    QTest::newRow("missing file sends nothing")
+        << d + QStringLiteral("none.wav") << true << QStringList{};
     QTest::newRow("empty name sends nothing") << QString() << false << QStringList{};
     QTest::newRow("folder sends nothing") << m_dir.path() << false << QStringList{};
 }
@@ -113,7 +120,8 @@ void TestSndApi::fileNameTravelsAsItIs() {
 void TestSndApi::closeAllSoundsClosesFourChannelsInOrder() {
     m_api.CloseAllSounds();
     QCOMPARE(m_device.sent,
-             (QStringList{"close MT-12S1", "close MT-12S2", "close MT-12S3", "close MT-12S4"}));
+             (QStringList{QStringLiteral("close MT-12S1"), QStringLiteral("close MT-12S2"),
+                          QStringLiteral("close MT-12S3"), QStringLiteral("close MT-12S4")}));
     QCOMPARE(m_api.SoundAlias(QStringLiteral("S4")), QStringLiteral("MT-12S4"));
     // The channels are named after the model number the player was given.
     RecordingDevice other;

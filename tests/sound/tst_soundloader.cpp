@@ -109,9 +109,9 @@ void TestSoundLoader::missingOrBrokenModuleFailsQuietly() {
     SoundLoader missing(dir.filePath(QStringLiteral("MT-12-sound.so")));
     QVERIFY(!missing.makeSpeechEngine());
     QCOMPARE(missing.send(open), Mci::kErrNoDevice);
-    QCOMPARE(missing.send("play MT-12S1"), Mci::kErrNoDevice);
-    QCOMPARE(missing.send("close MT-12S1"), Mci::kErrInvalidDevice);
-    QCOMPARE(missing.send("bogus"), Mci::kErrUnknownCommand);
+    QCOMPARE(missing.send(QStringLiteral("play MT-12S1")), Mci::kErrNoDevice);
+    QCOMPARE(missing.send(QStringLiteral("close MT-12S1")), Mci::kErrInvalidDevice);
+    QCOMPARE(missing.send(QStringLiteral("bogus")), Mci::kErrUnknownCommand);
     QVERIFY(!missing.loaded());
 
     // A file of that name that is no module: the voice offered at start-up

@@ -145,7 +145,7 @@ void TestSpeech::everySampleRowIsReadRight() {
 
 void TestSpeech::readingsTableComesFirst() {
     QTemporaryDir dir;
-    const QString file = dir.filePath("readings.txt");
+    const QString file = dir.filePath(QStringLiteral("readings.txt"));
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -165,7 +165,7 @@ void TestSpeech::readingsTableComesFirst() {
     QCOMPARE(p.toKana(QStringLiteral("次は上町です")), QStringLiteral("ツギワカミマチデス"));
     // The longest word wins; the word is matched as normalised text.
     QCOMPARE(p.toKana(QStringLiteral("上町前、ABC")), QStringLiteral("カミマチマエ、エービーシー"));
-    QVERIFY(readReadingsFile(dir.filePath("none.txt")).isEmpty());
+    QVERIFY(readReadingsFile(dir.filePath(QStringLiteral("none.txt"))).isEmpty());
 }
 
 void TestSpeech::engineReadsTheTableBesideTheLists() {
@@ -177,12 +177,12 @@ void TestSpeech::engineReadsTheTableBesideTheLists() {
     }
     QCOMPARE(QFileInfo(readingsFilePath(dir.path())).fileName(), QStringLiteral("readings.txt"));
     Mixer mixer;
-    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath("speech.ini"));
+    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath(QStringLiteral("speech.ini")));
     engine.setReadingsFile(readingsFilePath(dir.path()));
     QVERIFY(engine.speak(QStringLiteral("発車します")));
     engine.waitIdle();
     QCOMPARE(engine.lastReading(), QStringLiteral("ハッシャーシマス"));
-    engine.setReadingsFile(dir.filePath("gone.txt"));
+    engine.setReadingsFile(dir.filePath(QStringLiteral("gone.txt")));
     QVERIFY(engine.speak(QStringLiteral("発車します")));
     engine.waitIdle();
     QCOMPARE(engine.lastReading(), QStringLiteral("ハッシャシマス"));
@@ -191,7 +191,7 @@ void TestSpeech::engineReadsTheTableBesideTheLists() {
 void TestSpeech::speechProducesPcmAndStopSilencesIt() {
     Mixer mixer;
     OfflineOutput out(mixer);
-    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath("speech.ini"));
+    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath(QStringLiteral("speech.ini")));
     QCOMPARE(engine.status(), SpeechEngine::kIdle);
     QVERIFY(
         engine.speak(QStringLiteral("次は市役所前です。お降りの方はボタンでお知らせください。")));
@@ -234,7 +234,7 @@ void TestSpeech::speechProducesPcmAndStopSilencesIt() {
 
 void TestSpeech::emptyTextSpeaksNothing() {
     Mixer mixer;
-    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath("speech.ini"));
+    JapaneseSpeechEngine engine(mixer, nullptr, m_dir.filePath(QStringLiteral("speech.ini")));
     QVERIFY(engine.speak(QString()));
     QVERIFY(!mixer.anyPlaying());
     QCOMPARE(engine.status(), SpeechEngine::kIdle);
@@ -245,7 +245,8 @@ void TestSpeech::withoutSoundCardNothingWaits() {
     // without one the engine declines and stays idle instead of queueing a
     // voice that nobody drains.
     SoundSystem system;
-    JapaneseSpeechEngine engine(system.mixer(), &system.output(), m_dir.filePath("speech.ini"));
+    JapaneseSpeechEngine engine(system.mixer(), &system.output(),
+                                m_dir.filePath(QStringLiteral("speech.ini")));
     const bool card = system.output().available();
     QCOMPARE(engine.speak(QStringLiteral("発車します")), card);
     if (!card) {
@@ -258,7 +259,7 @@ void TestSpeech::withoutSoundCardNothingWaits() {
 
 void TestSpeech::settingsAreKeptInTheEnginesOwnFile() {
     Mixer mixer;
-    const QString file = m_dir.filePath("own.ini");
+    const QString file = m_dir.filePath(QStringLiteral("own.ini"));
     {
         JapaneseSpeechEngine engine(mixer, nullptr, file);
         const QStringList voices = engine.voices();
@@ -283,7 +284,7 @@ void TestSpeech::settingsAreKeptInTheEnginesOwnFile() {
 void TestSpeech::unknownVoiceInTheFileStillSpeaks() {
     // A voice espeak-ng does not know (a stale or hand-edited file) would
     // leave every announcement silent and the engine reporting an error.
-    const QString file = m_dir.filePath("stale.ini");
+    const QString file = m_dir.filePath(QStringLiteral("stale.ini"));
     {
         QSettings s(file, QSettings::IniFormat);
         s.setValue(QStringLiteral("voice"), QStringLiteral("jaxx"));

@@ -166,43 +166,43 @@ void TestTape::tenLinesThenFour() {
         ten += "r" + QByteArray::number(i) + ",0,0\r\n";
     for (int i = 1; i <= 4; ++i)
         four += "s" + QByteArray::number(i) + ",0,0\r\n";
-    write("10tp.csv", ten);
-    write("4tp.csv", four);
+    write(QStringLiteral("10tp.csv"), ten);
+    write(QStringLiteral("4tp.csv"), four);
     KTape &t = m_group->tape();
     t.InitSpeech();
-    t.LoadAnnouncementList(m_dir.path(), "10");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("10"));
     QCOMPARE(t.list().rowCount, 10);
-    t.LoadAnnouncementList(m_dir.path() + u'/', "4");
+    t.LoadAnnouncementList(m_dir.path() + u'/', QStringLiteral("4"));
     QCOMPARE(t.list().rowCount, 4);
     QCOMPARE(t.list().row(4).Text, QStringLiteral("s4"));
     QCOMPARE(t.list().row(5).Text, QString());
 }
 
 void TestTape::missingFileKeepsTheOldList() {
-    write("7tp.csv", crlf("a,0,1\nb,1,2\n"));
+    write(QStringLiteral("7tp.csv"), crlf("a,0,1\nb,1,2\n"));
     KTape &t = m_group->tape();
     t.InitSpeech();
-    t.LoadAnnouncementList(m_dir.path(), "7");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("7"));
     t.TapeForward();
     QVERIFY(t.groupEnabled());
-    t.LoadAnnouncementList(m_dir.path(), "8");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("8"));
     QCOMPARE(t.list().rowCount, 2);
     QCOMPARE(t.list().currentRow, 1);
     QCOMPARE(t.list().row(2).Text, QStringLiteral("b"));
     QVERIFY(!t.groupEnabled());
     QVERIFY(!m_group->isEnabled());
-    t.LoadAnnouncementList(m_dir.path(), "../7"); // never leaves the folder
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("../7")); // never leaves the folder
     QCOMPARE(t.list().currentRow, 1);
 }
 
 void TestTape::fileNameIgnoresCase() {
-    write("12TP.CSV", crlf("upper,0,0\n"));
-    write("13tp.csv", crlf("exact,0,0\n"));
-    write("13TP.csv", crlf("other,0,0\n"));
+    write(QStringLiteral("12TP.CSV"), crlf("upper,0,0\n"));
+    write(QStringLiteral("13tp.csv"), crlf("exact,0,0\n"));
+    write(QStringLiteral("13TP.csv"), crlf("other,0,0\n"));
     AnnouncementList list;
-    QCOMPARE(loadAnnouncementListFile(m_dir.path(), "12", list), ListLoad::Loaded);
+    QCOMPARE(loadAnnouncementListFile(m_dir.path(), QStringLiteral("12"), list), ListLoad::Loaded);
     QCOMPARE(list.row(1).Text, QStringLiteral("upper"));
-    QCOMPARE(loadAnnouncementListFile(m_dir.path(), "13", list), ListLoad::Loaded);
+    QCOMPARE(loadAnnouncementListFile(m_dir.path(), QStringLiteral("13"), list), ListLoad::Loaded);
     QCOMPARE(list.row(1).Text, QStringLiteral("exact")); // the exact name comes first
 }
 
@@ -215,7 +215,7 @@ void TestTape::readingsComeFromTheListsFolder() {
     QVERIFY(m_engine);
     tape.LoadAnnouncementList(m_dir.path(), QStringLiteral("77"));
     QCOMPARE(QFileInfo(m_engine->readings).absoluteFilePath(),
-             QFileInfo(m_dir.filePath("readings.txt")).absoluteFilePath());
+             QFileInfo(m_dir.filePath(QStringLiteral("readings.txt"))).absoluteFilePath());
     tape.LoadAnnouncementList(QString(), QStringLiteral("77"));
     QCOMPARE(QFileInfo(m_engine->readings).absoluteFilePath(),
              QFileInfo(QStringLiteral("readings.txt")).absoluteFilePath());
@@ -223,10 +223,10 @@ void TestTape::readingsComeFromTheListsFolder() {
 
 void TestTape::groupStates() {
     TapeGroup &g = *m_group;
-    auto *back = g.findChild<QPushButton *>("cmdTapeBack");
-    auto *next = g.findChild<QPushButton *>("cmdTapeNext");
-    auto *stop = g.findChild<QPushButton *>("cmdTapeStop");
-    auto *set = g.findChild<QPushButton *>("cmdTapeSet");
+    auto *back = g.findChild<QPushButton *>(QStringLiteral("cmdTapeBack"));
+    auto *next = g.findChild<QPushButton *>(QStringLiteral("cmdTapeNext"));
+    auto *stop = g.findChild<QPushButton *>(QStringLiteral("cmdTapeStop"));
+    auto *set = g.findChild<QPushButton *>(QStringLiteral("cmdTapeSet"));
     QVERIFY(back && next && stop && set);
     QCOMPARE(g.objectName(), QStringLiteral("grpK_Tape"));
     QCOMPARE(back->text(), QStringLiteral("戻し"));
@@ -246,8 +246,8 @@ void TestTape::groupStates() {
     QVERIFY(g.isEnabled());
     QVERIFY(!back->isEnabled() && !next->isEnabled() && !stop->isEnabled() && !set->isEnabled());
 
-    write("5tp.csv", crlf("a,0,0\n"));
-    g.tape().LoadAnnouncementList(m_dir.path(), "5");
+    write(QStringLiteral("5tp.csv"), crlf("a,0,0\n"));
+    g.tape().LoadAnnouncementList(m_dir.path(), QStringLiteral("5"));
     QVERIFY(back->isEnabled() && next->isEnabled() && stop->isEnabled() && set->isEnabled());
 
     // The display clear and its release.
@@ -270,20 +270,21 @@ void TestTape::groupStates() {
     QCOMPARE(seenOwner, &owner);
     m_log.clear();
     QTest::mouseClick(stop, Qt::LeftButton);
-    QCOMPARE(m_log, QStringList{"stop"});
+    QCOMPARE(m_log, QStringList{QStringLiteral("stop")});
     m_log.clear();
     QTest::mouseClick(next, Qt::LeftButton);
-    QCOMPARE(m_log, (QStringList{"play always.wav S3 1 0", "stop", "speak a"}));
+    QCOMPARE(m_log, (QStringList{QStringLiteral("play always.wav S3 1 0"), QStringLiteral("stop"),
+                                 QStringLiteral("speak a")}));
 }
 
 void TestTape::vistaNeverSpeaks() {
-    write("6tp.csv", crlf("a,0,0\n"));
+    write(QStringLiteral("6tp.csv"), crlf("a,0,0\n"));
     const std::unique_ptr<TapeGroup> vista = group(QStringLiteral("Windows Vista"));
     KTape &t = vista->tape();
     t.InitSpeech();
     QVERIFY(!t.SpeechAvailable());
     QVERIFY(!t.engine());
-    t.LoadAnnouncementList(m_dir.path(), "6");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("6"));
     QCOMPARE(t.list().rowCount, 0);
     // Anything else than that exact name may speak; ours never matches it.
     QVERIFY(GetOsInfo() != QLatin1String("Windows Vista"));
@@ -298,23 +299,24 @@ void TestTape::vistaNeverSpeaks() {
 }
 
 void TestTape::forwardAndBack() {
-    write("3tp.csv", crlf("one,1,0\ntwo,0,0\nthree,1,0\n"));
+    write(QStringLiteral("3tp.csv"), crlf("one,1,0\ntwo,0,0\nthree,1,0\n"));
     m_settings.Rule = PreBroadcastRule::ByFlag;
     KTape &t = m_group->tape();
     t.InitSpeech();
-    t.LoadAnnouncementList(m_dir.path(), "3");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("3"));
 
     // Right after a load, back speaks nothing, stays on row 1, and steps
     // back when row 1 asks for it.
     m_log.clear();
     t.TapeBack();
     QCOMPARE(t.list().currentRow, 1);
-    QCOMPARE(m_log, QStringList{"back"});
+    QCOMPARE(m_log, QStringList{QStringLiteral("back")});
 
-    t.LoadAnnouncementList(m_dir.path(), "3");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("3"));
     m_log.clear();
     t.TapeForward();
-    QCOMPARE(m_log, (QStringList{"stop", "speak one", "forward"}));
+    QCOMPARE(m_log, (QStringList{QStringLiteral("stop"), QStringLiteral("speak one"),
+                                 QStringLiteral("forward")}));
     t.TapeForward();
     t.TapeForward();
     QCOMPARE(t.list().currentRow, 3);
@@ -322,10 +324,10 @@ void TestTape::forwardAndBack() {
     m_log.clear();
     t.TapeForward();
     QCOMPARE(t.list().currentRow, 3);
-    QCOMPARE(m_log, QStringList{"forward"});
+    QCOMPARE(m_log, QStringList{QStringLiteral("forward")});
     m_log.clear();
     t.TapeBack();
-    QCOMPARE(m_log, (QStringList{"stop", "speak two"}));
+    QCOMPARE(m_log, (QStringList{QStringLiteral("stop"), QStringLiteral("speak two")}));
 }
 
 void TestTape::soundChoice_data() {
@@ -357,13 +359,13 @@ void TestTape::soundChoice() {
     QFETCH(QString, forwardPlay);
     QFETCH(QString, backPlay);
     const QByteArray f = QByteArray::number(flag);
-    write("9tp.csv", "x," + f + "\r\ny,0," + f + "\r\nz,0," + f + "\r\n");
-    write("9tp.csv", "x,0," + f + "\r\ny,0," + f + "\r\nz,0," + f + "\r\n");
+    write(QStringLiteral("9tp.csv"), "x," + f + "\r\ny,0," + f + "\r\nz,0," + f + "\r\n");
+    write(QStringLiteral("9tp.csv"), "x,0," + f + "\r\ny,0," + f + "\r\nz,0," + f + "\r\n");
     m_settings.Rule = always ? PreBroadcastRule::Always : PreBroadcastRule::ByFlag;
     m_settings.Sync = sync;
     KTape &t = m_group->tape();
     t.InitSpeech();
-    t.LoadAnnouncementList(m_dir.path(), "9");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("9"));
     t.TapeForward();
     t.TapeForward();
     m_log.clear();
@@ -371,35 +373,36 @@ void TestTape::soundChoice() {
     QStringList expected;
     if (!forwardPlay.isEmpty())
         expected << forwardPlay;
-    expected << "stop"
-             << "speak z";
+    expected << QStringLiteral("stop") << QStringLiteral("speak z");
     QCOMPARE(m_log, expected); // the sound comes before the announcement
     m_log.clear();
     t.TapeBack();
     expected.clear();
     if (!backPlay.isEmpty())
         expected << backPlay;
-    expected << "stop"
-             << "speak y";
+    expected << QStringLiteral("stop") << QStringLiteral("speak y");
     QCOMPARE(m_log, expected);
 }
 
 void TestTape::engineErrorIsStopped() {
-    write("2tp.csv", crlf("a,1,0\n"));
+    write(QStringLiteral("2tp.csv"), crlf("a,1,0\n"));
     KTape &t = m_group->tape();
     t.InitSpeech();
     m_engine->result = SpeechEngine::kError;
-    t.LoadAnnouncementList(m_dir.path(), "2");
+    t.LoadAnnouncementList(m_dir.path(), QStringLiteral("2"));
     m_log.clear();
     t.TapeForward();
-    QCOMPARE(m_log, (QStringList{"play always.wav S3 1 0", "stop", "speak a", "stop", "forward"}));
+    QCOMPARE(m_log, (QStringList{QStringLiteral("play always.wav S3 1 0"), QStringLiteral("stop"),
+                                 QStringLiteral("speak a"), QStringLiteral("stop"),
+                                 QStringLiteral("forward")}));
 }
 
 void TestTape::sampleListsLoad() {
     for (const char *route : {"1", "2"}) {
         AnnouncementList list;
-        QCOMPARE(loadAnnouncementListFile(QStringLiteral(MT_SOURCE_DATA), route, list),
-                 ListLoad::Loaded);
+        QCOMPARE(
+            loadAnnouncementListFile(QStringLiteral(MT_SOURCE_DATA), QLatin1String(route), list),
+            ListLoad::Loaded);
         int steps = 0;
         for (int r = 1; r <= list.rowCount; ++r) {
             QVERIFY(!list.row(r).Text.isEmpty());

@@ -39,7 +39,9 @@ struct RecordingBoard : BoardView {
     }
     void resetCell(int cell, bool lit) override {
         lamp.at(static_cast<size_t>(cell)) = lit ? 1 : -1;
-        log << QStringLiteral("%1 %2").arg(lit ? "lit" : "unlit").arg(cell);
+        log << QStringLiteral("%1 %2")
+                   .arg(lit ? QStringLiteral("lit") : QStringLiteral("unlit"))
+                   .arg(cell);
     }
     qint16 tsugiwaMode() const override { return mode; }
     void setTsugiwaMode(qint16 m) override {

@@ -189,23 +189,29 @@ void TestFareDataTool::checkSaysWhatTheResetDoes_data() {
     QTest::addColumn<QString>("file"); // under tests/data/hy3, bytes made by hand
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("one byte") << "one_byte.hy3" << 1
-                              << QStringList{"the file is too short to hold a row count",
-                                             "a reset fails for every section with error 62"};
+    QTest::newRow("one byte")
+        << "one_byte.hy3" << 1
+        << QStringList{QStringLiteral("the file is too short to hold a row count"),
+                       QStringLiteral("a reset fails for every section with error 62")};
     QTest::newRow("announces 5, holds 3")
         << "cut_short.hy3" << 1
-        << QStringList{"row count 5", "a reset fails for sections 1 to 4 with error 62",
-                       "a reset refuses sections 5 to 300: no row follows the section",
-                       "row 4 of 5 is cut short at byte 914"};
+        << QStringList{
+               QStringLiteral("row count 5"),
+               QStringLiteral("a reset fails for sections 1 to 4 with error 62"),
+               QStringLiteral("a reset refuses sections 5 to 300: no row follows the section"),
+               QStringLiteral("row 4 of 5 is cut short at byte 914")};
     QTest::newRow("two rows") << "two_rows.hy3" << 0
-                              << QStringList{"a reset accepts section 1",
-                                             "a reset refuses sections 2 to 300"};
+                              << QStringList{QStringLiteral("a reset accepts section 1"),
+                                             QStringLiteral("a reset refuses sections 2 to 300")};
     QTest::newRow("no rows") << "zero_rows.hy3" << 1
-                             << QStringList{"a reset refuses every section: no rows"};
+                             << QStringList{
+                                    QStringLiteral("a reset refuses every section: no rows")};
     QTest::newRow("-32768") << "min_count.hy3" << 1
-                            << QStringList{"a reset fails for every section with error 6"};
+                            << QStringList{
+                                   QStringLiteral("a reset fails for every section with error 6")};
     QTest::newRow("name cut") << "name_cut.hy3" << 1
-                              << QStringList{"a reset refuses every section: no row follows"};
+                              << QStringList{QStringLiteral(
+                                     "a reset refuses every section: no row follows")};
 }
 
 void TestFareDataTool::checkSaysWhatTheResetDoes() {

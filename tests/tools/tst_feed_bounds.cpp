@@ -101,7 +101,8 @@ void TestFeedBounds::manyFareRules() {
         rules += "X" + QByteArray::number(i) + ",R7,Z1,Z2,\n";
     QTemporaryDir dir;
     const QString feed = dir.filePath(QStringLiteral("feed"));
-    QVERIFY(GtfsFixture::writeFolder(feed, GtfsFixture::withFile("fare_rules.txt", rules)));
+    QVERIFY(GtfsFixture::writeFolder(
+        feed, GtfsFixture::withFile(QStringLiteral("fare_rules.txt"), rules)));
     rules.clear();
     const Run run = boundedFaredata({QStringLiteral("gtfs"), feed, QStringLiteral("R7"),
                                      dir.filePath(QStringLiteral("7.hy3"))});

@@ -177,8 +177,10 @@ void TestGtfs::buildsLongestTrip() {
                                 "fare rule; their fares are 0\n"));
 
     const QList<FareRow> rows = readFareFile(out);
-    const QStringList names{"みなと駅前", "本町一丁目", "市役所前", "中央病院",
-                            "緑が丘",     "山の上団地", "緑が丘",   "北ノ沢"};
+    const QStringList names{QStringLiteral("みなと駅前"), QStringLiteral("本町一丁目"),
+                            QStringLiteral("市役所前"),   QStringLiteral("中央病院"),
+                            QStringLiteral("緑が丘"),     QStringLiteral("山の上団地"),
+                            QStringLiteral("緑が丘"),     QStringLiteral("北ノ沢")};
     const QList<QList<qint16>> fares{{},
                                      {170},
                                      {210, 210},
@@ -246,10 +248,11 @@ void TestGtfs::readsOlderTranslations() {
     // The older GTFS-JP layout names the Japanese text itself.
     QTemporaryDir dir;
     const QString feed = dir.filePath(QStringLiteral("feed"));
-    QVERIFY(GtfsFixture::writeFolder(
-        feed, GtfsFixture::withFile("translations.txt", "trans_id,lang,translation\n"
-                                                        "中央病院,ja-Hrkt,ちゅうおうびょういん\n"
-                                                        "中央病院,en,Central Hospital\n")));
+    QVERIFY(GtfsFixture::writeFolder(feed,
+                                     GtfsFixture::withFile(QStringLiteral("translations.txt"),
+                                                           "trans_id,lang,translation\n"
+                                                           "中央病院,ja-Hrkt,ちゅうおうびょういん\n"
+                                                           "中央病院,en,Central Hospital\n")));
     const QString list = dir.filePath(QStringLiteral("7tp.csv"));
     const Run run = faredata({QStringLiteral("gtfs"), feed, QStringLiteral("R7"),
                               dir.filePath(QStringLiteral("7.hy3")), QStringLiteral("--trip"),
@@ -272,32 +275,36 @@ void TestGtfs::refusesBadFeeds_data() {
         longTrip +=
             "T7-0800,S0" + QByteArray::number(i % 7 + 1) + "," + QByteArray::number(i) + "\n";
 
-    QTest::newRow("missing file") << withFile("stops.txt", {}) << "R7"
+    QTest::newRow("missing file") << withFile(QStringLiteral("stops.txt"), {}) << "R7"
                                   << "stops.txt: the feed has no such file";
     QTest::newRow("missing column")
-        << withFile("stops.txt", "stop_id,stop_lat,stop_lon\nS01,35,139\n") << "R7"
+        << withFile(QStringLiteral("stops.txt"), "stop_id,stop_lat,stop_lon\nS01,35,139\n") << "R7"
         << "stops.txt:1: no column stop_name";
     QTest::newRow("route with no trips") << files() << "R9"
                                          << "trips.txt: route \"R9\" has no trips";
     QTest::newRow("unknown route") << files() << "R1"
                                    << "routes.txt: no route \"R1\"";
     QTest::newRow("name without a Shift-JIS form")
-        << withFile("stops.txt", QByteArray(stops).replace("北ノ沢", "𠮷野")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("北ノ沢", "𠮷野"))
+        << "R7"
         << "stops.txt:8: the stop name \"𠮷野\" has no Shift-JIS form";
-    QTest::newRow("more than 301 stops") << withFile("stop_times.txt", longTrip) << "R7"
-                                         << "stop_times.txt:303: trip \"T7-0800\" has 302 stops; a "
-                                            "fare table holds 301";
+    QTest::newRow("more than 301 stops")
+        << withFile(QStringLiteral("stop_times.txt"), longTrip) << "R7"
+        << "stop_times.txt:303: trip \"T7-0800\" has 302 stops; a "
+           "fare table holds 301";
     QTest::newRow("quote not closed")
-        << withFile("stops.txt", QByteArray(stops).replace("S05,", "S05,\"")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("S05,", "S05,\""))
+        << "R7"
         << "stops.txt:6: a quoted field is not closed";
     QTest::newRow("fields shifted by an unquoted comma")
-        << withFile("stops.txt", QByteArray(stops).replace("中央病院", "中央,病院")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("中央病院", "中央,病院"))
+        << "R7"
         << "stops.txt:5: 6 fields where the header names 5";
     QTest::newRow("stop not in stops.txt")
-        << withFile("stops.txt", QByteArray(stops).replace("S06,", "S66,")) << "R7"
+        << withFile(QStringLiteral("stops.txt"), QByteArray(stops).replace("S06,", "S66,")) << "R7"
         << "stop_times.txt:15: stop \"S06\" is not in stops.txt";
     QTest::newRow("price out of range")
-        << withFile("fare_attributes.txt", "fare_id,price\nF170,40000\n") << "R7"
+        << withFile(QStringLiteral("fare_attributes.txt"), "fare_id,price\nF170,40000\n") << "R7"
         << "fare_attributes.txt:2: price \"40000\" is not a whole number from 0 to 32767";
 }
 
@@ -324,7 +331,8 @@ void TestGtfs::namesInFullWidthForms() {
     QByteArray stops = GtfsFixture::files()[2].second;
     stops.replace("本町一丁目", "高砂5丁目").replace("市役所前", "JRアパート前");
     stops.replace("中央病院", "NHK前");
-    QVERIFY(GtfsFixture::writeFolder(feed, GtfsFixture::withFile("stops.txt", stops)));
+    QVERIFY(
+        GtfsFixture::writeFolder(feed, GtfsFixture::withFile(QStringLiteral("stops.txt"), stops)));
     const QString out = dir.filePath(QStringLiteral("7.hy3"));
     const QStringList args{QStringLiteral("gtfs"),   feed,
                            QStringLiteral("R7"),     out,
@@ -337,12 +345,14 @@ void TestGtfs::namesInFullWidthForms() {
     };
     Run run = faredata(args);
     QCOMPARE(run.code, 0);
-    QCOMPARE(names(), QStringList({"みなと駅前", "高砂５丁目", "ＪＲアパート前", "ＮＨＫ前"}));
+    QCOMPARE(names(), QStringList({QStringLiteral("みなと駅前"), QStringLiteral("高砂５丁目"),
+                                   QStringLiteral("ＪＲアパート前"), QStringLiteral("ＮＨＫ前")}));
     QVERIFY2(run.out.contains(out + QStringLiteral(": 3 names written in full-width forms")),
              qPrintable(run.out));
     run = faredata(args + QStringList{QStringLiteral("--keep-names")});
     QCOMPARE(run.code, 0);
-    QCOMPARE(names(), QStringList({"みなと駅前", "高砂5丁目", "JRアパート前", "NHK前"}));
+    QCOMPARE(names(), QStringList({QStringLiteral("みなと駅前"), QStringLiteral("高砂5丁目"),
+                                   QStringLiteral("JRアパート前"), QStringLiteral("NHK前")}));
     QVERIFY2(!run.out.contains(QStringLiteral("full-width")), qPrintable(run.out));
 }
 
@@ -363,12 +373,13 @@ void TestGtfs::ticketsByFareZone() {
         prices += "P" + QByteArray::number(k) + "," + QByteArray::number(170 + 40 * k) + "\n";
     QTemporaryDir dir;
     const QString feed = dir.filePath(QStringLiteral("feed"));
-    QVERIFY(GtfsFixture::writeFolder(feed, {{"routes.txt", "route_id\nL\n"},
-                                            {"trips.txt", "route_id,trip_id\nL,TL\n"},
-                                            {"stops.txt", stops},
-                                            {"stop_times.txt", times},
-                                            {"fare_rules.txt", rules},
-                                            {"fare_attributes.txt", prices}}));
+    QVERIFY(
+        GtfsFixture::writeFolder(feed, {{QStringLiteral("routes.txt"), "route_id\nL\n"},
+                                        {QStringLiteral("trips.txt"), "route_id,trip_id\nL,TL\n"},
+                                        {QStringLiteral("stops.txt"), stops},
+                                        {QStringLiteral("stop_times.txt"), times},
+                                        {QStringLiteral("fare_rules.txt"), rules},
+                                        {QStringLiteral("fare_attributes.txt"), prices}}));
     const QString out = dir.filePath(QStringLiteral("L.hy3"));
 
     // A ticket per stop: more than the board's twelve cells show.

@@ -221,31 +221,40 @@ void TestRender::lintFindings_data() {
     QTest::addColumn<QList<FareRow>>("rows");
     QTest::addColumn<QStringList>("findings"); // "row: text", informations marked "info"
     const QString tenth = QStringLiteral("新港ふれあい公園入口");
-    QTest::newRow("clean") << QList<FareRow>{row("駅前", 1), row("本町", 1, {170}),
-                                             row("港", 2, {190, 0})}
+    QTest::newRow("clean") << QList<FareRow>{row(QStringLiteral("駅前"), 1),
+                                             row(QStringLiteral("本町"), 1, {170}),
+                                             row(QStringLiteral("港"), 2, {190, 0})}
                            << QStringList();
     QTest::newRow("a fare falls, ticket numbers go down")
-        << QList<FareRow>{row("駅前", 1), row("本町", 2, {190}), row("港", 1, {170, 170})}
-        << QStringList{"3: the fare for ticket 1 falls to 170 from 190 at row 2",
-                       "3: the ticket number goes down from 2 to 1"};
+        << QList<FareRow>{row(QStringLiteral("駅前"), 1), row(QStringLiteral("本町"), 2, {190}),
+                          row(QStringLiteral("港"), 1, {170, 170})}
+        << QStringList{QStringLiteral("3: the fare for ticket 1 falls to 170 from 190 at row 2"),
+                       QStringLiteral("3: the ticket number goes down from 2 to 1")};
     QTest::newRow("a fare falls back to 0 further on")
-        << QList<FareRow>{row("駅前", 1), row("本町", 1, {170}), row("港", 2, {0})}
-        << QStringList{"3: the fare for ticket 1 falls to 0 from 170 at row 2"};
+        << QList<FareRow>{row(QStringLiteral("駅前"), 1), row(QStringLiteral("本町"), 1, {170}),
+                          row(QStringLiteral("港"), 2, {0})}
+        << QStringList{QStringLiteral("3: the fare for ticket 1 falls to 0 from 170 at row 2")};
     QTest::newRow("empty name, -1 marker")
-        << QList<FareRow>{row("駅前", 1), row(" ", 1, {-1})}
-        << QStringList{"2: info: fare cell 1 holds the marker -1", "2: the stop name is empty"};
+        << QList<FareRow>{row(QStringLiteral("駅前"), 1), row(QStringLiteral(" "), 1, {-1})}
+        << QStringList{QStringLiteral("2: info: fare cell 1 holds the marker -1"),
+                       QStringLiteral("2: the stop name is empty")};
     QTest::newRow("no glyph, single-byte characters")
-        << QList<FareRow>{row(QStringLiteral("駅前\uE000"), 1), row("JR本町", 1, {170})}
-        << QStringList{"1: the stop-name face has no glyph for 「\uE000」 in 「駅前\uE000」",
-                       "2: 「JR本町」 holds single-byte characters 「JR」; the board draws two "
-                       "bytes a character, so what follows them is drawn wrong (faredata build "
-                       "--full-width writes their full-width forms)"};
+        << QList<FareRow>{row(QStringLiteral("駅前\uE000"), 1),
+                          row(QStringLiteral("JR本町"), 1, {170})}
+        << QStringList{QStringLiteral(
+                           "1: the stop-name face has no glyph for 「\uE000」 in 「駅前\uE000」"),
+                       QStringLiteral(
+                           "2: 「JR本町」 holds single-byte characters 「JR」; the board draws two "
+                           "bytes a character, so what follows them is drawn wrong (faredata build "
+                           "--full-width writes their full-width forms)")};
     QTest::newRow("long names")
-        << QList<FareRow>{row(tenth, 1), row("緑ヶ丘小学校前", 1, {170}),
-                          row("中央図書館", 1, {190})}
-        << QStringList{"1: info: 「" + tenth +
-                           "」 (10 characters) is too long to stand and scrolls",
-                       "2: info: 「緑ヶ丘小学校前」 (7 characters) scrolls when 「次は」 is shown"};
+        << QList<FareRow>{row(tenth, 1), row(QStringLiteral("緑ヶ丘小学校前"), 1, {170}),
+                          row(QStringLiteral("中央図書館"), 1, {190})}
+        << QStringList{
+               QStringLiteral("1: info: 「") + tenth +
+                   QStringLiteral("」 (10 characters) is too long to stand and scrolls"),
+               QStringLiteral(
+                   "2: info: 「緑ヶ丘小学校前」 (7 characters) scrolls when 「次は」 is shown")};
 }
 
 void TestRender::lintFindings() {
@@ -265,7 +274,8 @@ void TestRender::lintFindings() {
     QStringList expected;
     for (const QString &f : findings)
         expected << csv + QLatin1Char(':') + f;
-    QCOMPARE(run.out, expected.isEmpty() ? QString() : expected.join(QLatin1Char('\n')) + "\n");
+    QCOMPARE(run.out, expected.isEmpty() ? QString()
+                                         : expected.join(QLatin1Char('\n')) + QStringLiteral("\n"));
     const bool problems = std::any_of(findings.begin(), findings.end(), [](const QString &f) {
         return !f.contains(QLatin1String(": info: "));
     });
@@ -275,9 +285,9 @@ void TestRender::lintFindings() {
 void TestRender::lintSamplesClean_data() {
     QTest::addColumn<QString>("file");
     for (const char *route : {"1", "2"}) {
-        QTest::newRow(route) << QStringLiteral(MT_SAMPLE_DATA "/%1.hy3").arg(route);
+        QTest::newRow(route) << QStringLiteral(MT_SAMPLE_DATA "/%1.hy3").arg(QLatin1String(route));
         QTest::newRow((QByteArray(route) + " csv").constData())
-            << QStringLiteral(SAMPLE_CSV_DIR "/%1.csv").arg(route);
+            << QStringLiteral(SAMPLE_CSV_DIR "/%1.csv").arg(QLatin1String(route));
     }
 }
 
