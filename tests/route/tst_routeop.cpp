@@ -295,17 +295,18 @@ void TestRouteOp::ticketOfEachUpdate() {
     // Every display update hands the ticket of its stop, dated by the
     // options' mode at that moment; the company is the console's to choose.
     RouteFixture f;
-    f.writeRoute("7", 4, [](int r, FareRow &row) { row.TicketNumber = qint16(10 * r); });
+    f.writeRoute(QStringLiteral("7"), 4,
+                 [](int r, FareRow &row) { row.TicketNumber = qint16(10 * r); });
     f.options.TicketFixedDate = QStringLiteral("2027/01/02");
     frmCtl *c = f.console.get();
     keys(c, {RouteRules::KeyRoute, 7, RouteRules::KeySection, 2});
-    QTest::mouseClick(button(c, "Command1_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     f.clock.step(61'000);
     f.options.TicketDate = TicketDateMode::FixedDate;
-    QTest::mouseClick(button(c, "Command2_1"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
     f.clock.set(QDateTime(QDate(2027, 3, 4), QTime(23, 59, 59)));
     f.options.TicketDate = TicketDateMode::RouteSetDate;
-    QTest::mouseClick(button(c, "Command2_0"), Qt::LeftButton);
+    QTest::mouseClick(button(c, QStringLiteral("Command2_0")), Qt::LeftButton);
 
     struct Want {
         const char *stop;
