@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                s.standSeconds <= LanguageSettings::MaxStandSeconds);
     FUZZ_CHECK(s.languages.size() <= 4);
     for (const QString &lang : s.languages)
-        FUZZ_CHECK(lang == "en" || lang == "zh-Hans" || lang == "zh-Hant" || lang == "ko");
+        FUZZ_CHECK(lang == QLatin1String("en") || lang == QLatin1String("zh-Hans") ||
+                   lang == QLatin1String("zh-Hant") || lang == QLatin1String("ko"));
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/ConsoleWiring.h"
 
+#include "console/ConsolePreview.h"
 #include "console/frmCtl.h"
+#include "model/Options.h"
 #include "route/RouteOperation.h"
 
 #include <QDialog>
@@ -24,4 +26,11 @@ void connectConsole(frmCtl &console, RouteOperation &route, QWidget &panel,
                          console.setEnabled(true);
                          route.redrawStopName();
                      });
+}
+
+void ConsoleTicket::showTicket(const TicketFields &fields) {
+    TicketFields ticket = fields;
+    const int company = m_preview.companyIndex();
+    ticket.company = static_cast<qint16>(company < 0 ? -1 : company);
+    m_preview.drawTicket(m_options.UseTicketPreview != 0, m_options.TicketPluginPath, ticket);
 }

@@ -21,7 +21,6 @@
 #include "panel/LampTestWaitLoop.h"
 #include "panel/PanelBoard.h"
 #include "persist/mdlIniIoEx.h"
-#include "preview/mdlSeiriken.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 #include "sound/SoundLoader.h"
@@ -55,6 +54,10 @@ Simulator::Simulator(SimulatorServices services, QObject *parent)
 
 Simulator::~Simulator() = default;
 
+PluginPage *Simulator::pluginPage() const {
+    return m_optionsDialog ? m_optionsDialog->pluginPage() : nullptr;
+}
+
 Prompts &Simulator::prompts() const {
     return givenOr(m_services.prompts, Prompts::standard());
 }
@@ -63,8 +66,8 @@ void Simulator::InitPanelDefaults() {
     // The first touches create the options dialog, hidden, and the console,
     // whose load runs at once.
     if (!m_optionsDialog)
-        m_optionsDialog =
-            std::make_unique<frmOption>(m_options, m_services.clock->today(), m_services.pickers);
+        m_optionsDialog = std::make_unique<frmOption>(m_options, m_services.clock->today(),
+                                                      m_services.pickers, previewServices());
     if (!m_console) {
         m_console = std::make_unique<frmCtl>(sound(), m_options, speechEngineFactory(),
                                              previewServices(), m_services.prompts);
@@ -90,10 +93,7 @@ void Simulator::LoadSettings() {
     if (!io.screens)
         io.screens = [this] { return QList<QRect>{screenRect()}; };
     io.optionsApplied = [this] { m_optionsDialog->modelChanged(); };
-    io.setPlugin = [this](const QString &path) {
-        if (m_pluginPage)
-            m_pluginPage->SetPlgin(path);
-    };
+    io.setPlugin = [this](const QString &path) { pluginPage()->SetPlgin(path); };
     io.setProp = [this] { m_optionsDialog->SetProp(); };
     m_settings = std::make_unique<mdlIniIoEx>(*m_panel, *m_console, *m_backlight, m_options,
                                               m_optionsDialog->customColours(), std::move(io));
@@ -144,11 +144,14 @@ void Simulator::connectRoute() {
     m_board = std::move(board);
     m_wait = std::make_unique<EventLoopWait>();
 
-    // The console's tape loads each reset's announcement list.
+    // The console's tape loads each reset's announcement list; its preview
+    // area shows the ticket of each display update.
+    connectPreview();
+    m_ticket = std::make_unique<ConsoleTicket>(*m_console->preview(), m_options);
     m_routeOp = std::make_unique<RouteOperation>(
         m_options, m_table, m_route, *m_board, *m_console, sound(),
         givenOr(m_services.announcements, m_console->announcements()),
-        givenOr(m_services.lampTestWait, *m_wait), m_services.clock, connectPreview());
+        givenOr(m_services.lampTestWait, *m_wait), *m_ticket, m_services.clock);
     connectConsole(*m_console, *m_routeOp, *m_panel, *m_optionsDialog);
     m_routeOp->setOtherNames(
         [this](const QList<StopName> &names) { m_languages->otherNames(names); });
@@ -163,21 +166,13 @@ void Simulator::connectRoute() {
     });
 }
 
-std::function<void(int)> Simulator::connectPreview() {
+void Simulator::connectPreview() {
     ConsolePreview *preview = m_console->preview();
-    m_pluginPage = new PluginPage(*m_optionsDialog, m_options, preview, previewServices());
+    pluginPage()->bindConsole(preview);
     preview->setStripSettings([this](qint16 speed, qint32 startWait) {
         m_panel->ChimeiCtl()->setSpeed(speed);
         m_panel->ChimeiCtl()->setScrollStartWait(startWait);
     });
-    // The ticket of the row being shown, inside the display update.
-    return [this, preview](int nIndex) {
-        const QDateTime now = m_services.clock->now();
-        const TicketFields fields =
-            mdlSeiriken::fields(m_table.row(nIndex), nIndex, m_route.RouteNumber, m_options,
-                                m_routeOp->heldTicketDate(), now, preview->companyIndex());
-        preview->drawTicket(m_options.UseTicketPreview != 0, m_options.TicketPluginPath, fields);
-    };
 }
 
 void Simulator::start() {

@@ -28,6 +28,7 @@ class Prompts;
 class DigitDialogService;
 class InfoDialogService;
 class BoardView;
+class ConsoleTicket;
 class RouteOperation;
 class SoundPort;
 class AnnouncementPort;
@@ -83,7 +84,7 @@ public:
     frmCtl *console() const { return m_console.get(); }
     frmOption *optionsDialog() const { return m_optionsDialog.get(); }
     // Page 5 of the options dialog with SetPlgin (the settings load runs it).
-    PluginPage *pluginPage() const { return m_pluginPage; }
+    PluginPage *pluginPage() const;
     BacklightGroup *backlight() const { return m_backlight; }
     Options &options() { return m_options; }
     FareTable &fareTable() { return m_table; }
@@ -103,8 +104,9 @@ private:
     void InitPanelDefaults();
     void LoadSettings();
     void connectRoute();
-    // The ticket preview of a row, for the route operation.
-    std::function<void(int nIndex)> connectPreview();
+    // The console's preview area: page 5 of the options fills it, and its
+    // strip settings go to the board.
+    void connectPreview();
     SoundPort &sound() const;
     SpeechEngineFactory speechEngineFactory();
     PreviewServices previewServices();
@@ -120,11 +122,11 @@ private:
     std::unique_ptr<SndApi> m_sndApi;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionsDialog;
-    PluginPage *m_pluginPage = nullptr; // a child of the options dialog
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<BoardView> m_board;
     std::unique_ptr<BoardLanguages> m_languages; // the strip in other languages
     std::unique_ptr<LampTestWait> m_wait;
+    std::unique_ptr<ConsoleTicket> m_ticket;
     std::unique_ptr<RouteOperation> m_routeOp;
     std::unique_ptr<mdlIniIoEx> m_settings;
     // The console's place as the settings file restored it, if it did.

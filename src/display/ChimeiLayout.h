@@ -4,6 +4,8 @@
 
 #include "display/GlyphDots.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,12 +32,35 @@ struct ChimeiLayout {
 // place of a one-character name.
 ChimeiLayout chimeiLayout(int byteLength, int tsugiwaMode);
 
-// The name cut two bytes at a time from its code page 932 form, each piece
-// turned back into text (the last piece of an odd length is one byte).
+// One piece of a name as the strip draws it.
+struct ChimeiPiece {
+    QString text;  // the two bytes turned back into text
+    QString drawn; // text after replaceChimeiPiece
+    int code = -1; // code page 932 code of drawn's first character, -1 for a single byte
+};
+
+// A name made ready for the strip: its code page 932 form, worked out once,
+// and the pieces cut from it. Everything drawing a name needs comes from here,
+// so a name is encoded once however often it is drawn.
+struct ChimeiName {
+    QByteArray bytes;
+    QList<ChimeiPiece> pieces;
+};
+
+// The name's bytes cut to at most `maxBytes` (a double-byte character cut in
+// two leaves "?" for its lead byte), then cut two bytes at a time into pieces
+// (the last piece of an odd length is one byte).
+ChimeiName prepareChimeiName(const QString &name, int maxBytes = -1);
+
+// The pieces' texts of prepareChimeiName.
 QStringList chimeiPieces(const QString &name);
 
 // Characters the board cannot show upright take a neighbour's shape.
 QString replaceChimeiPiece(const QString &piece);
+
+// Code page 932 code of the piece's first character: lead * 256 + trail, or
+// -1 for a single byte.
+int chimeiCode(const QString &piece);
 
 // Character classes read from the code page 932 code of the first character.
 bool isKanjiClass(const QString &piece);
@@ -43,6 +68,8 @@ bool isAlphanumericClass(const QString &piece);
 
 // Face of a name piece for a `FontMode`.
 GlyphFace chimeiFace(const QString &piece, int fontMode);
+// The same from the code of the piece's first character (-1 for a single byte).
+GlyphFace chimeiFaceOfCode(int code, int fontMode);
 
 // Faces of the prefix characters for a `TsugiwaFontMode`; nullopt keeps the
 // raster's current face.

@@ -1,6 +1,5 @@
 #include "display/ChimeiStrip.h"
 
-#include "base/ByteString.h"
 #include "base/Colour.h"
 
 ChimeiStrip::ChimeiStrip(GlyphCache &cache)
@@ -30,10 +29,14 @@ void ChimeiStrip::drawDot54(int x, int y, const QString &text) {
     if (text.isEmpty())
         return;
     const QString piece = replaceChimeiPiece(text);
-    raster.face = chimeiFace(piece, style.fontMode);
+    drawPiece(x, y, piece, chimeiFace(piece, style.fontMode));
+}
+
+void ChimeiStrip::drawPiece(int x, int y, const QString &drawn, GlyphFace face) {
+    raster.face = face;
     raster.bold = style.fontBold;
     raster.top = 0;
-    drawRaster(x, y, piece, style.foreColor);
+    drawRaster(x, y, drawn, style.foreColor);
 }
 
 void ChimeiStrip::drawTsugiwa() {
@@ -57,29 +60,31 @@ void ChimeiStrip::drawTsugiwa() {
     raster.bold = false;
 }
 
+ChimeiName ChimeiStrip::prepare(const QString &name) {
+    return prepareChimeiName(name, 2 * MaxDrawnCells);
+}
+
 ChimeiLayout ChimeiStrip::drawName(const QString &text) {
-    QString name = text;
-    const QByteArray bytes = Cp932::encode(text);
-    if (bytes.size() > 2 * MaxDrawnCells)
-        name = Cp932::decode(bytes.left(2 * MaxDrawnCells));
-    const ChimeiLayout layout = chimeiLayout(LenB_ASCII(name), style.tsugiwaMode);
+    return drawName(prepare(text));
+}
+
+ChimeiLayout ChimeiStrip::drawName(const ChimeiName &name) {
+    const ChimeiLayout layout =
+        chimeiLayout(static_cast<int>(name.bytes.size()), style.tsugiwaMode);
     setWidth(layout.stripWidth);
     if (layout.prefix)
         drawTsugiwa();
-    const QStringList pieces = chimeiPieces(name);
-    for (int k = 0; k < pieces.size(); ++k)
-        drawDot54(layout.pieceX(k), 0, pieces[k]);
+    for (int k = 0; k < name.pieces.size(); ++k) {
+        const ChimeiPiece &piece = name.pieces[k];
+        drawPiece(layout.pieceX(k), 0, piece.drawn, chimeiFaceOfCode(piece.code, style.fontMode));
+    }
     return layout;
 }
 
 QList<GlyphKey> ChimeiStrip::nameKeys(const QString &name) const {
     QList<GlyphKey> keys;
-    for (const QString &text : chimeiPieces(name)) {
-        if (text.isEmpty())
-            continue;
-        const QString piece = replaceChimeiPiece(text);
-        keys.append(
-            {piece, chimeiFace(piece, style.fontMode), style.fontBold, raster.pixelSize, 0});
-    }
+    for (const ChimeiPiece &piece : prepare(name).pieces)
+        keys.append({piece.drawn, chimeiFaceOfCode(piece.code, style.fontMode), style.fontBold,
+                     raster.pixelSize, 0});
     return keys;
 }

@@ -60,12 +60,16 @@ public:
     // and pieces (at most MaxDrawnCells). Returns the layout, which tells
     // whether the name scrolls.
     ChimeiLayout drawName(const QString &name);
+    ChimeiLayout drawName(const ChimeiName &name);
+    // The name as drawName draws it: cut to MaxDrawnCells.
+    static ChimeiName prepare(const QString &name);
     // The glyphs drawName would sample for the name's pieces with the style
     // as it is now (the prefix aside).
     QList<GlyphKey> nameKeys(const QString &name) const;
     GlyphCache &cache() const { return m_cache; }
 
 private:
+    void drawPiece(int x, int y, const QString &drawn, GlyphFace face);
     void drawRaster(int x, int y, const QString &text, quint32 colour);
 
     GlyphCache &m_cache;

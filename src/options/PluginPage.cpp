@@ -56,15 +56,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 
 } // namespace
 
-PluginPage::PluginPage(frmOption &dialog, Options &options, ConsolePreview *console,
-                       PreviewServices services)
-    : QObject(&dialog), m_dialog(dialog), m_options(options), m_console(console),
-      m_services(services) {
-    if (m_dialog.pagesBuilt())
-        build();
-    else
-        connect(&m_dialog, &frmOption::pagesCreated, this, [this] { build(); });
-}
+PluginPage::PluginPage(frmOption &dialog, Options &options, PreviewServices services)
+    : QObject(&dialog), m_dialog(dialog), m_options(options), m_services(services) {}
 
 Prompts &PluginPage::prompts() const {
     return m_services.prompts ? *m_services.prompts : Prompts::standard();
@@ -78,8 +71,6 @@ void PluginPage::build() {
     QGroupBox *plugin = m_dialog.pluginGroup();
     QGroupBox *date = m_dialog.dateGroup();
     QCheckBox *use = m_dialog.chkUseSeiriPrev();
-    use->setEnabled(true);
-    use->show();
     connect(use, &QCheckBox::clicked, this, [this] { chkUseSeiriPrev_Click(); });
 
     caption(plugin,

@@ -4,8 +4,9 @@
 // remarks) and the date group (three date modes, the fixed date and the
 // calendar). SetPlgin reads a plug-in and prepares the console's preview.
 //
-// The page's controls are made with the dialog's pages; what SetPlgin finds
-// before that (a plug-in restored at start-up) is kept and shown then.
+// The dialog makes the page with itself and has it build its controls with
+// the other pages; what SetPlgin finds before that (a plug-in restored at
+// start-up) is kept and shown then.
 
 #include "base/GivenOr.h"
 #include "console/PreviewServices.h"
@@ -34,10 +35,15 @@ struct Options;
 class PluginPage : public QObject {
     Q_OBJECT
 public:
+    PluginPage(frmOption &dialog, Options &options, PreviewServices services = {});
+
     // `console`: picSeirikenPrev and Combo1, which a plug-in sizes and fills;
     // none in a dialog shown on its own.
-    PluginPage(frmOption &dialog, Options &options, ConsolePreview *console,
-               PreviewServices services = {});
+    void bindConsole(ConsolePreview *console) { m_console = console; }
+
+    // The controls inside the dialog's page 5 groups, as the dialog builds
+    // its pages.
+    void build();
 
     // True when path names a valid plug-in; the property list, the remarks,
     // the preview's size and the company list then show it.
@@ -62,7 +68,6 @@ public:
     static QString loadErrorTitle() { return QStringLiteral("プラグインロードエラー"); }
 
 private:
-    void build();
     void readModel();
     void showPluginState();
     Prompts &prompts() const;
@@ -72,7 +77,7 @@ private:
     Options &m_options;
     TicketPluginHost &plugins() { return givenOr(m_services.plugins, m_ownPlugins); }
 
-    ConsolePreview *m_console;
+    ConsolePreview *m_console = nullptr;
     PreviewServices m_services;
     TicketPluginHost m_ownPlugins;
     QStringList m_properties;

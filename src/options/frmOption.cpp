@@ -6,6 +6,7 @@
 #include "controls/K_Degit.h"
 #include "options/ApplyOptions.h"
 #include "options/OptionLook.h"
+#include "options/PluginPage.h"
 #include "reslib/Pickers.h"
 
 #include <QButtonGroup>
@@ -25,7 +26,8 @@ constexpr QRect PageArea{116, 2, 516, 334};
 constexpr QRect OkButton{548, 342, 84, 26};
 } // namespace
 
-frmOption::frmOption(Options &options, const QDate &today, Pickers *pickers, QWidget *parent)
+frmOption::frmOption(Options &options, const QDate &today, Pickers *pickers,
+                     PreviewServices preview, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_options(options),
       m_pickers(pickers) {
     setObjectName(QStringLiteral("frmOption"));
@@ -75,6 +77,8 @@ frmOption::frmOption(Options &options, const QDate &today, Pickers *pickers, QWi
     ok->setGeometry(OkButton);
     ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, [this] { Command4_Click(); });
+
+    m_pluginPage = new PluginPage(*this, m_options, preview);
 }
 
 frmOption::~frmOption() = default;

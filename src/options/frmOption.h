@@ -9,6 +9,7 @@
 // built the first time the dialog is shown, so start-up pays only for the
 // window itself.
 
+#include "console/PreviewServices.h"
 #include "model/Options.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ class ColourButton;
 class Form1;
 class K_Degit;
 class Pickers;
+class PluginPage;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -38,9 +40,9 @@ public:
 
     // The creation steps: the lists start at their first entry and the fixed
     // ticket date is today's. `pickers`: the folder, file and colour
-    // pickers (the real ones when null).
+    // pickers (the real ones when null); `preview`: what page 5 reaches.
     frmOption(Options &options, const QDate &today, Pickers *pickers = nullptr,
-              QWidget *parent = nullptr);
+              PreviewServices preview = {}, QWidget *parent = nullptr);
     ~frmOption() override;
 
     // The board and the console's backlight group that OK applies to.
@@ -64,7 +66,9 @@ public:
     // The sound page's group in front: 0 before announcements, 1 forward and back.
     int soundSubPage() const { return m_soundSubPage; }
 
-    // Page 5, filled by the ticket preview.
+    // Page 5, whose plug-in and date groups PluginPage fills as the pages
+    // are built; it exists from the start, so that SetPlgin can run before.
+    PluginPage *pluginPage() const { return m_pluginPage; }
     QCheckBox *chkUseSeiriPrev() const { return m_useSeiriPrev; }
     QGroupBox *pluginGroup() const { return m_pluginGroup; }
     QGroupBox *dateGroup() const { return m_dateGroup; }
@@ -147,6 +151,7 @@ private:
     std::array<QCheckBox *, 5> m_infoChecks{};
     std::array<QComboBox *, 5> m_infoCombos{};
     K_Degit *m_preview = nullptr;
+    PluginPage *m_pluginPage = nullptr; // a child of the dialog
     QCheckBox *m_useSeiriPrev = nullptr;
     QGroupBox *m_pluginGroup = nullptr;
     QGroupBox *m_dateGroup = nullptr;

@@ -3,6 +3,7 @@
 
 #include "controls/K_Degit.h"
 #include "options/OptionLook.h"
+#include "options/PluginPage.h"
 #include "options/StorableText.h"
 #include "reslib/Pickers.h"
 
@@ -420,8 +421,8 @@ QWidget *frmOption::buildPreBroadcastGroup(QWidget *page) {
 }
 
 void frmOption::buildPage5(QWidget *page) {
-    // The ticket preview's switch and its two groups start hidden and
-    // disabled; PluginPage fills the groups and takes them over.
+    // The ticket preview's switch and its two groups; PluginPage fills the
+    // groups and runs the switch.
     m_useSeiriPrev = bindCheck(page, QStringLiteral("chkUseSeiriPrev"),
                                QStringLiteral("整理券プレビュー機能を使用する"),
                                QRect(12, 22, 300, 18), m_options.UseTicketPreview);
@@ -432,10 +433,5 @@ void frmOption::buildPage5(QWidget *page) {
         QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
         QRect(8, 222, 500, 104));
     m_dateGroup->setObjectName(QStringLiteral("fraSeiriDate"));
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_useSeiriPrev), static_cast<QWidget *>(m_pluginGroup),
-          static_cast<QWidget *>(m_dateGroup)}) {
-        w->setEnabled(false);
-        w->hide();
-    }
+    m_pluginPage->build();
 }

@@ -5,6 +5,7 @@
 // within the caps below is refused as a whole.
 
 #include "preview/PluginInfo.h"
+#include "preview/TicketFields.h"
 
 #include <QColor>
 #include <QImage>
@@ -32,17 +33,6 @@ constexpr qint64 MaxImageBytes = 1024 * 1024;
 constexpr int MaxImageSide = 1024;
 constexpr int MaxImages = 16;
 } // namespace TicketPluginCaps
-
-// The values a ticket is drawn with.
-struct TicketFields {
-    QString stopName;
-    QString date;
-    QString time;
-    qint32 route = 0;
-    qint16 ticket = 0;
-    qint16 order = 0;
-    qint16 company = -1; // index in the company list, -1 = none chosen
-};
 
 // A text with placeholders, split once when the plug-in is read.
 class TicketTemplate {

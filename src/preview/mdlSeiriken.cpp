@@ -33,17 +33,16 @@ qint32 routeNumberValue(const QString &routeText) {
     return static_cast<qint32>(value);
 }
 
-TicketFields fields(const FareRow &row, int nIndex, const QString &routeNumber,
-                    const Options &options, const QString &heldDate, const QDateTime &now,
-                    int companyIndex) {
+TicketFields fields(const QString &stopName, qint16 ticketNumber, int nIndex,
+                    const QString &routeNumber, const Options &options, const QString &heldDate,
+                    const QDateTime &now) {
     TicketFields f;
-    f.stopName = row.StopName;
+    f.stopName = stopName;
     f.date = dateText(options.TicketDate, heldDate, options.TicketFixedDate, now);
     f.time = timeText(now);
     f.route = routeNumberValue(routeNumber);
-    f.ticket = row.TicketNumber;
+    f.ticket = ticketNumber;
     f.order = static_cast<qint16>(nIndex);
-    f.company = static_cast<qint16>(companyIndex < 0 ? -1 : companyIndex);
     return f;
 }
 

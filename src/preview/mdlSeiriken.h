@@ -1,11 +1,10 @@
 #pragma once
 // The values a ticket of one stop is drawn with: the date text by the
-// options' date mode, the time, the route number as a number and the row's
-// ticket number and place.
+// options' date mode, the time, the route number as a number and the stop's
+// name, ticket number and place.
 
 #include "model/Options.h"
-#include "preview/TicketPlugin.h"
-#include "route/RouteState.h"
+#include "preview/TicketFields.h"
 
 #include <QDateTime>
 
@@ -23,9 +22,10 @@ QString timeText(const QDateTime &now);
 // 0 when it starts with none; capped at the 32-bit range.
 qint32 routeNumberValue(const QString &routeText);
 
-// Everything but the company index, which the console's list holds.
-TicketFields fields(const FareRow &row, int nIndex, const QString &routeNumber,
-                    const Options &options, const QString &heldDate, const QDateTime &now,
-                    int companyIndex);
+// Everything but the company index, which the console's list holds (left
+// at -1): the stop `stopName` with `ticketNumber` at place nIndex.
+TicketFields fields(const QString &stopName, qint16 ticketNumber, int nIndex,
+                    const QString &routeNumber, const Options &options, const QString &heldDate,
+                    const QDateTime &now);
 
 } // namespace mdlSeiriken

@@ -3,16 +3,17 @@
 #include "base/AppError.h"
 #include "base/GivenOr.h"
 #include "base/Paths.h"
+#include "preview/mdlSeiriken.h"
 #include "route/DataIo.h"
 #include "route/RouteRules.h"
 
 RouteOperation::RouteOperation(Options &options, FareTable &table, RouteState &route,
                                BoardView &board, ConsolePort &console, SoundPort &sound,
                                AnnouncementPort &announcements, LampTestWait &wait,
-                               const Clock *clock, std::function<void(int nIndex)> preview)
+                               TicketPort &ticket, const Clock *clock)
     : m_options(options), m_table(table), m_route(route), m_board(board), m_console(console),
-      m_sound(sound), m_announcements(announcements), m_wait(wait),
-      m_clock(givenOr(clock, systemClock())), m_preview(std::move(preview)) {}
+      m_sound(sound), m_announcements(announcements), m_wait(wait), m_ticket(ticket),
+      m_clock(givenOr(clock, systemClock())) {}
 
 void RouteOperation::play(const QString &file, const QString &suffix, bool sync) {
     m_sound.PlaySoundFile(file, suffix, sync, 0);
@@ -86,8 +87,9 @@ void RouteOperation::DispData(int nIndex) {
     for (const RouteRules::CellWrite &w : writes)
         board.setCellValue(w.cell, w.value);
 
-    if (m_preview)
-        m_preview(nIndex);
+    m_ticket.showTicket(mdlSeiriken::fields(row.StopName, row.TicketNumber, nIndex,
+                                            m_route.RouteNumber, m_options, m_heldTicketDate,
+                                            m_clock.now()));
 
     announceOtherNames(nIndex);
     if (nIndex == 1) {

@@ -12,20 +12,17 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
-
 class RouteOperation {
 public:
     static constexpr int LampTestMilliseconds = 3000;
 
     // The model it works on, then its ports: the board, the console's own
     // controls, the sound player, the announcement list each reset loads, the
-    // lamp-test wait, the clock (the system clock when null) and the ticket
-    // preview of a row (none when empty).
+    // lamp-test wait, the ticket preview each display update fills and the
+    // clock (the system clock when null).
     RouteOperation(Options &options, FareTable &table, RouteState &route, BoardView &board,
                    ConsolePort &console, SoundPort &sound, AnnouncementPort &announcements,
-                   LampTestWait &wait, const Clock *clock = nullptr,
-                   std::function<void(int nIndex)> preview = {});
+                   LampTestWait &wait, TicketPort &ticket, const Clock *clock = nullptr);
 
     // The other languages' names of the stop the strip shows next, called
     // just before each stop name with an empty list when there are none.
@@ -69,8 +66,8 @@ private:
     SoundPort &m_sound;
     AnnouncementPort &m_announcements;
     LampTestWait &m_wait;
+    TicketPort &m_ticket;
     const Clock &m_clock;
-    std::function<void(int nIndex)> m_preview;
     OtherNames m_otherNames;
     QString m_heldTicketDate;
     StopNames m_stopNames;

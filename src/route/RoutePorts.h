@@ -1,9 +1,10 @@
 #pragma once
 // What the route operation needs from the rest of the program: the board
 // (fare cells, stop-name strip, clock), the sound player, the announcement
-// list, the lamp-test wait and the console's own controls. The windows
+// list, the lamp-test wait, the ticket preview and the console's own controls. The windows
 // implement them; tests script them.
 
+#include "preview/TicketFields.h"
 #include "sound/SoundPort.h"
 
 #include <QString>
@@ -35,6 +36,14 @@ public:
     virtual ~LampTestWait() = default;
     // Lets the board paint, then waits the given time serving no user input.
     virtual void wait(int milliseconds) = 0;
+};
+
+class TicketPort {
+public:
+    virtual ~TicketPort() = default;
+    // The ticket of the stop each display update shows: every field but the
+    // company (-1), which the console's list chooses.
+    virtual void showTicket(const TicketFields &fields) = 0;
 };
 
 class ConsolePort {

@@ -16,6 +16,8 @@ private slots:
     void table();
     void pieces_data();
     void pieces();
+    void preparedAsTheTextReadsBack();
+    void preparedCutKeepsWholeBytes();
     void replacements_data();
     void replacements();
     void faces_data();
@@ -110,6 +112,59 @@ void TestChimeiLayout::pieces() {
     QFETCH(QString, name);
     QFETCH(QStringList, pieces);
     QCOMPARE(chimeiPieces(name), pieces);
+}
+
+// A prepared name keeps the code of each piece from the one encoding of the
+// name; it must be the code the piece's own text encodes to, for every
+// character, placed at the start of a piece and shifted by a single byte (where
+// the pieces pair a trail byte with what follows: "\x88\xFA" + "J" pairs into
+// FA 4A, which the encoder writes as 87 54).
+void TestChimeiLayout::preparedAsTheTextReadsBack() {
+    QStringList chars;
+    for (int lead = 0x81; lead <= 0xFC; ++lead)
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const char pair[] = {char(lead), char(trail)};
+            const QString c = Cp932::decode(QByteArray(pair, 2));
+            if (c.size() == 1 && c != QChar(QChar::ReplacementCharacter))
+                chars.append(c);
+        }
+    QVERIFY(chars.size() > 7000);
+    chars += {u"A"_qs, u"ｱ"_qs, u"丨"_qs, u"↓"_qs, u"ë"_qs};
+    const QStringList after = {u""_qs, u"J"_qs, u"Y"_qs, u"亜"_qs, u"ｱ"_qs};
+    int checked = 0;
+    for (const QString &c : std::as_const(chars))
+        for (const QString &lead : {u""_qs, u"A"_qs})
+            for (const QString &tail : after) {
+                const QString name = lead + c + tail;
+                const ChimeiName prepared = prepareChimeiName(name);
+                QCOMPARE(prepared.bytes, Cp932::encode(name));
+                const QByteArray &bytes = prepared.bytes;
+                QCOMPARE(prepared.pieces.size(), (bytes.size() + 1) / 2);
+                for (qsizetype k = 0; k < prepared.pieces.size(); ++k) {
+                    const ChimeiPiece &piece = prepared.pieces[k];
+                    QCOMPARE(piece.text, Cp932::decode(bytes.mid(2 * k, 2)));
+                    QCOMPARE(piece.drawn, replaceChimeiPiece(piece.text));
+                    if (piece.code != chimeiCode(piece.drawn))
+                        QFAIL(qPrintable(u"%1 piece %2"_qs.arg(name).arg(k)));
+                    ++checked;
+                }
+            }
+    QVERIFY(checked > 100000);
+    const ChimeiName shifted = prepareChimeiName(Cp932::decode("A\x88\xFA") + u"J"_qs);
+    QCOMPARE(shifted.pieces[1].text, u"Ⅰ"_qs);
+    QCOMPARE(shifted.pieces[1].code, 0x8754);
+}
+
+void TestChimeiLayout::preparedCutKeepsWholeBytes() {
+    // Cut inside a double-byte character, its lead byte stays as "?"; cut
+    // between characters, the bytes stay as they are.
+    const ChimeiName inside = prepareChimeiName(u"A駅駅"_qs, 4);
+    QCOMPARE(inside.bytes, QByteArray("A\x89\x77?"));
+    QCOMPARE(inside.pieces.last().text, Cp932::decode("\x77?"));
+    const ChimeiName between = prepareChimeiName(u"駅駅駅"_qs, 4);
+    QCOMPARE(between.bytes, Cp932::encode(u"駅駅"_qs));
+    QCOMPARE(prepareChimeiName(u"駅"_qs, 4).bytes, Cp932::encode(u"駅"_qs));
+    QCOMPARE(prepareChimeiName(u"駅"_qs, 1).bytes, QByteArray("?"));
 }
 
 void TestChimeiLayout::replacements_data() {

@@ -108,7 +108,26 @@ private slots:
     void fixedDateFromTheCalendar();
     void setPlginBeforeThePagesExist();
     void unstorablePathIsMarked();
+    void pageIsBuiltWithTheDialog();
 };
+
+// The dialog on its own, with no program around it, has the whole page.
+void TestPluginPage::pageIsBuiltWithTheDialog() {
+    Options o = Options::defaults(QDate(2026, 12, 20));
+    o.UseTicketPreview = 1;
+    frmOption d(o, QDate(2026, 12, 20));
+    QVERIFY(d.pluginPage());
+    d.buildPages();
+    for (const char *name : {"chkUseSeiriPrev", "fraSeiriPlugin", "fraSeiriDate", "txtSeiriPlgDir",
+                             "Command1", "Command11", "List1", "txtPlginComment", "Option4_0",
+                             "Option4_2", "Label10", "Command7"}) {
+        QWidget *w = d.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        QVERIFY2(w->isEnabled(), name);
+    }
+    QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label10"))->text(),
+             QStringLiteral("2026/12/20"));
+}
 
 // A path the settings file cannot store is marked beside its box, on every
 // page with a path the user picks.

@@ -28,6 +28,7 @@ private slots:
     void sectionTexts_data();
     void sectionTexts();
     void resetSequence();
+    void ticketOfEachUpdate();
     void missingFileKeepsEverything();
     void refusalsAndFailures();
     void faresBySection();
@@ -288,6 +289,45 @@ void TestRouteOp::resetSequence() {
     f.options.TicketDate = TicketDateMode::FixedDate;
     QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
     QCOMPARE(f.op->heldTicketDate(), QStringLiteral("2026/12/20"));
+}
+
+void TestRouteOp::ticketOfEachUpdate() {
+    // Every display update hands the ticket of its stop, dated by the
+    // options' mode at that moment; the company is the console's to choose.
+    RouteFixture f;
+    f.writeRoute(QStringLiteral("7"), 4,
+                 [](int r, FareRow &row) { row.TicketNumber = qint16(10 * r); });
+    f.options.TicketFixedDate = QStringLiteral("2027/01/02");
+    frmCtl *c = f.console.get();
+    keys(c, {RouteRules::KeyRoute, 7, RouteRules::KeySection, 2});
+    QTest::mouseClick(button(c, QStringLiteral("Command1_1")), Qt::LeftButton);
+    f.clock.step(61'000);
+    f.options.TicketDate = TicketDateMode::FixedDate;
+    QTest::mouseClick(button(c, QStringLiteral("Command2_1")), Qt::LeftButton);
+    f.clock.set(QDateTime(QDate(2027, 3, 4), QTime(23, 59, 59)));
+    f.options.TicketDate = TicketDateMode::RouteSetDate;
+    QTest::mouseClick(button(c, QStringLiteral("Command2_0")), Qt::LeftButton);
+
+    struct Want {
+        const char *stop;
+        int ticket, order;
+        const char *date, *time;
+    };
+    const Want want[] = {{"停留所2", 20, 2, "12-20-2026", "09:00:00"},
+                         {"停留所3", 30, 3, "2027/01/02", "09:01:01"},
+                         {"停留所2", 20, 2, "12-20-2026", "23:59:59"}};
+    QCOMPARE(f.ticket.tickets.size(), qsizetype(std::size(want)));
+    for (qsizetype k = 0; k < f.ticket.tickets.size(); ++k) {
+        const TicketFields &t = f.ticket.tickets[k];
+        const Want &w = want[k];
+        QCOMPARE(t.stopName, QString::fromUtf8(w.stop));
+        QCOMPARE(t.ticket, qint16(w.ticket));
+        QCOMPARE(t.order, qint16(w.order));
+        QCOMPARE(t.route, 7);
+        QCOMPARE(t.date, QString::fromUtf8(w.date));
+        QCOMPARE(t.time, QString::fromUtf8(w.time));
+        QCOMPARE(t.company, qint16(-1));
+    }
 }
 
 void TestRouteOp::missingFileKeepsEverything() {

@@ -37,7 +37,8 @@ struct Console : ConsolePort {
 };
 
 // Sounds, announcement lists and the lamp test's wait do nothing here.
-struct Quiet : SoundPort, AnnouncementPort, LampTestWait {
+struct Quiet : SoundPort, AnnouncementPort, LampTestWait, TicketPort {
+    void showTicket(const TicketFields &) override {}
     void PlaySoundFile(const QString &, const QString &, bool, int) override {}
     void LoadAnnouncementList(const QString &, const QString &) override {}
     void wait(int) override {}
@@ -216,7 +217,7 @@ void TestStopNames::resetPassesEachRowsNames() {
     Console console;
     QStringList seen;
     Quiet quiet;
-    RouteOperation op(options, table, route, board, console, quiet, quiet, quiet);
+    RouteOperation op(options, table, route, board, console, quiet, quiet, quiet, quiet);
     op.setOtherNames([&](const QList<StopName> &names) {
         QStringList s;
         for (const StopName &n : names)
@@ -248,7 +249,7 @@ void TestStopNames::damagedFileIsReportedAndRouteRunsInJapanese() {
     Console console;
     int withNames = 0;
     Quiet quiet;
-    RouteOperation op(options, table, route, board, console, quiet, quiet, quiet);
+    RouteOperation op(options, table, route, board, console, quiet, quiet, quiet, quiet);
     op.setOtherNames([&](const QList<StopName> &names) { withNames += !names.isEmpty(); });
     op.reset(QStringLiteral("7"), QStringLiteral("1"));
     QCOMPARE(console.reports.size(), 1);

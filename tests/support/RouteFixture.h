@@ -94,6 +94,11 @@ struct CountingWait : LampTestWait {
     }
 };
 
+struct RecordingTicket : TicketPort {
+    QList<TicketFields> tickets;
+    void showTicket(const TicketFields &fields) override { tickets << fields; }
+};
+
 // Speaks nothing aloud; records what it was told to say.
 class ListeningEngine : public SpeechEngine {
 public:
@@ -155,6 +160,7 @@ struct RouteFixture {
     RecordingSound sound;
     RecordingAnnouncements announcements;
     CountingWait wait;
+    RecordingTicket ticket;
     RecordingPrompts prompts;
     QWidget panel;
     QDialog dialog;
@@ -177,7 +183,7 @@ struct RouteFixture {
         console = std::make_unique<frmCtl>(sound, options, engine, PreviewServices{}, &prompts);
         console->load(&panel, QStringLiteral("X"));
         op = std::make_unique<RouteOperation>(options, table, route, board, *console, sound,
-                                              announcements, wait, &clock);
+                                              announcements, wait, ticket, &clock);
         connectConsole(*console, *op, panel, dialog);
     }
 

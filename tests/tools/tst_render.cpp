@@ -45,8 +45,8 @@ FareRow row(const QString &name, qint16 ticket, QList<qint16> fares = {}) {
 }
 
 // The route operation's other ports, all quiet: no late-night fare, no
-// sounds, no lists, no wait.
-struct QuietPorts : ConsolePort, SoundPort, AnnouncementPort, LampTestWait {
+// sounds, no lists, no wait, no ticket.
+struct QuietPorts : ConsolePort, SoundPort, AnnouncementPort, LampTestWait, TicketPort {
     bool lateNightFare() const override { return false; }
     void enableStepping() override {}
     void setRouteControlsEnabled(bool) override {}
@@ -56,6 +56,7 @@ struct QuietPorts : ConsolePort, SoundPort, AnnouncementPort, LampTestWait {
     void PlaySoundFile(const QString &, const QString &, bool, int) override {}
     void LoadAnnouncementList(const QString &, const QString &) override {}
     void wait(int) override {}
+    void showTicket(const TicketFields &) override {}
 };
 
 // The window as the program leaves it: the start-up defaults step with the
@@ -81,7 +82,7 @@ QImage windowBoard(const QList<FareRow> &rows, int n, Options o) {
     RouteState route{QStringLiteral("7"), 1, static_cast<qint16>(rows.size()),
                      static_cast<qint16>(n)};
     QuietPorts quiet;
-    RouteOperation operation(o, table, route, view, quiet, quiet, quiet, quiet);
+    RouteOperation operation(o, table, route, view, quiet, quiet, quiet, quiet, quiet);
     operation.DispData(n);
     return board.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
