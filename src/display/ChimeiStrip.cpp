@@ -57,11 +57,18 @@ void ChimeiStrip::drawTsugiwa() {
     raster.bold = false;
 }
 
-ChimeiLayout ChimeiStrip::drawName(const QString &text) {
-    QString name = text;
+namespace {
+// The part of a name the strip draws: its first MaxDrawnCells cells.
+QString drawnPart(const QString &text) {
     const QByteArray bytes = Cp932::encode(text);
-    if (bytes.size() > 2 * MaxDrawnCells)
-        name = Cp932::decode(bytes.left(2 * MaxDrawnCells));
+    if (bytes.size() > 2 * ChimeiStrip::MaxDrawnCells)
+        return Cp932::decode(bytes.left(2 * ChimeiStrip::MaxDrawnCells));
+    return text;
+}
+} // namespace
+
+ChimeiLayout ChimeiStrip::drawName(const QString &text) {
+    const QString name = drawnPart(text);
     const ChimeiLayout layout = chimeiLayout(LenB_ASCII(name), style.tsugiwaMode);
     setWidth(layout.stripWidth);
     if (layout.prefix)
@@ -74,7 +81,7 @@ ChimeiLayout ChimeiStrip::drawName(const QString &text) {
 
 QList<GlyphKey> ChimeiStrip::nameKeys(const QString &name) const {
     QList<GlyphKey> keys;
-    for (const QString &text : chimeiPieces(name)) {
+    for (const QString &text : chimeiPieces(drawnPart(name))) {
         if (text.isEmpty())
             continue;
         const QString piece = replaceChimeiPiece(text);

@@ -6,6 +6,7 @@
 #include "audio/Mixer.h"
 #include "base/AppError.h"
 #include "display/ChimeiStrip.h"
+#include "display/GlyphDots.h"
 #include "display/PanelPicture.h"
 #include "sound/AnnouncementList.h"
 
@@ -82,6 +83,7 @@ private slots:
     void listThatIsNoRegularFile();
     void listCapCountsBytesRead();
     void stripPictureIsBounded();
+    void preparedNamesAreBounded();
     void waveClaimsCountForNothing();
     void soundAndPictureFifos();
     void voiceIsNeverAPath();
@@ -162,6 +164,36 @@ void TestHostileFiles::stripPictureIsBounded() {
         for (int x = img.width() - kChimeiCell; x < img.width(); ++x)
             lit += img.pixel(x, y) != back ? 1 : 0;
     QVERIFY(lit > 40);
+}
+
+void TestHostileFiles::preparedNamesAreBounded() {
+    // A route of long names made of many different kanji: what a reset gets
+    // ready is the drawn part of each name, each character once, and the
+    // next route's names replace what the last one left waiting.
+    GlyphCache cache;
+    ChimeiStrip strip(cache);
+    auto longName = [](int first) {
+        QString name;
+        for (int k = 0; k < 32766; ++k)
+            name += QChar(0x4e00 + first + k % 1000);
+        return name;
+    };
+    QList<GlyphKey> keys;
+    for (int n = 0; n < 20; ++n)
+        keys += strip.nameKeys(longName(n));
+    QCOMPARE(keys.size(), 20 * ChimeiStrip::MaxDrawnCells);
+    const qsizetype distinct = QSet<GlyphKey>(keys.cbegin(), keys.cend()).size();
+    QVERIFY(distinct < 2 * ChimeiStrip::MaxDrawnCells);
+    cache.sampleWhenIdle(keys, 60000);
+    QCOMPARE(cache.waiting(), distinct);
+    const QList<GlyphKey> other = strip.nameKeys(longName(5000));
+    cache.sampleWhenIdle(other, 60000);
+    QCOMPARE(cache.waiting(), QSet<GlyphKey>(other.cbegin(), other.cend()).size());
+    // What is already sampled does not wait again.
+    const QList<GlyphKey> next = strip.nameKeys(QStringLiteral("市役所前"));
+    cache.dots(next[0]);
+    cache.sampleWhenIdle(next, 60000);
+    QCOMPARE(cache.waiting(), qsizetype(next.size() - 1));
 }
 
 void TestHostileFiles::waveClaimsCountForNothing() {
