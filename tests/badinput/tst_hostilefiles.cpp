@@ -5,12 +5,17 @@
 #include "audio/JapaneseSpeechEngine.h"
 #include "audio/Mixer.h"
 #include "base/AppError.h"
+#include "base/PictureFile.h"
 #include "display/ChimeiStrip.h"
 #include "display/GlyphDots.h"
 #include "display/PanelPicture.h"
+#include "preview/TicketPlugin.h"
 #include "sound/AnnouncementList.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +77,57 @@ QByteArray wave(int channels, int rate, quint32 claimedDataBytes, const QByteArr
     return h + data;
 }
 
+QByteArray progressiveJpeg(const QImage &image) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        qFatal("cannot write a JPEG");
+    return buffer.data();
+}
+
+QImage gradient(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            image.setPixel(i, j, qRgb(i * 255 / w, j * 255 / h, 128));
+    return image;
+}
+
+quint32 crc32(const QByteArray &bytes) {
+    quint32 c = 0xffffffffu;
+    for (char ch : bytes) {
+        c ^= uchar(ch);
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data) {
+    QByteArray out;
+    auto be32 = [&out](quint32 v) {
+        for (int s = 24; s >= 0; s -= 8)
+            out.append(char(v >> s));
+    };
+    be32(quint32(data.size()));
+    out += type + data;
+    const quint32 crc = crc32(type + data);
+    be32(crc);
+    return out;
+}
+
+qint64 statusKb(const char *field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 } // namespace
 
 class TestHostileFiles : public QObject {
@@ -87,6 +143,8 @@ private slots:
     void waveClaimsCountForNothing();
     void soundAndPictureFifos();
     void voiceIsNeverAPath();
+    void jpegScansAreBounded();
+    void pngExtrasAreNotInflated();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -233,6 +291,79 @@ void TestHostileFiles::voiceIsNeverAPath() {
     write(ini, "[General]\nvoice=ja+f3\n");
     JapaneseSpeechEngine variant(mixer, nullptr, ini);
     QCOMPARE(variant.settings().voice, QStringLiteral("ja+f3"));
+}
+
+void TestHostileFiles::jpegScansAreBounded() {
+    // Every scan of a progressive JPEG walks the whole picture again: one of
+    // a few hundred scans costs seconds. A picture of the usual dozen scans
+    // loads; the same with its last scan repeated is refused before decoding,
+    // as a panel picture and as a plug-in's image.
+    const QByteArray jpeg = progressiveJpeg(gradient(512, 512));
+    const int scans = PictureFile::jpegScanCount(jpeg);
+    QVERIFY(scans > 2 && scans <= PictureFile::MaxJpegScans);
+    const qsizetype last = jpeg.lastIndexOf("\xff\xda");
+    const qsizetype end = jpeg.lastIndexOf("\xff\xd9");
+    QVERIFY(last > 0 && end > last);
+    const QByteArray many = jpeg.left(last) + jpeg.mid(last, end - last).repeated(400) + "\xff\xd9";
+    QVERIFY(PictureFile::jpegScanCount(many) > PictureFile::MaxJpegScans);
+    QVERIFY(many.size() < PictureFile::MaxBytes);
+
+    QDir dir(m_dir.path());
+    dir.mkdir(QStringLiteral("scans"));
+    write(path("scans/few.jpg"), jpeg);
+    write(path("scans/many.jpg"), many);
+    QCOMPARE(loadPanelPicture(path("scans/few.jpg")).size(), QSize(512, 512));
+    int error = 0;
+    try {
+        loadPanelPicture(path("scans/many.jpg"));
+    } catch (const AppError &e) {
+        error = e.number();
+    }
+    QCOMPARE(error, ErrNo::InvalidPicture);
+    auto plugin = [](const char *file) {
+        return QByteArray(R"({"format": "MT-12 ticket plug-in", "version": 1, )"
+                          R"("info": {"previewWidth": 220, "previewHeight": 93}, "elements": [)"
+                          R"({"type": "image", "x": 0, "y": 0, "file": ")") +
+               file + "\"}]}";
+    };
+    QVERIFY(TicketPluginReader::parse(plugin("few.jpg"), path("scans")));
+    QVERIFY(!TicketPluginReader::parse(plugin("many.jpg"), path("scans")));
+}
+
+void TestHostileFiles::pngExtrasAreNotInflated() {
+    // A 1 x 1 PNG whose compressed text chunks inflate to 9 x 7.5 MB: the
+    // picture loads, and what it costs stays small.
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(qRgb(200, 10, 30));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(pixel.save(&buffer, "png"));
+    QByteArray png = buffer.data();
+    const QByteArray zlib = qCompress(QByteArray(7'500'000, 'a'), 9).mid(4);
+    QByteArray extras;
+    for (int k = 0; k < 8; ++k)
+        extras += pngChunk("zTXt", "Comment" + QByteArray(1, '\0') + QByteArray(1, '\0') + zlib);
+    extras +=
+        pngChunk("iTXt", "XML:com.adobe.xmp" + QByteArray(2, '\1') + QByteArray(2, '\0') + zlib);
+    extras += pngChunk("prVt", QByteArray(1000, 'x'));
+    const qsizetype iend = png.lastIndexOf("IEND") - 4;
+    png.insert(iend, extras);
+    QVERIFY(png.size() < int(PictureFile::MaxBytes));
+    write(path("text.png"), png);
+    QCOMPARE(PictureFile::pngEssentials(png).size(), buffer.data().size());
+
+    // The peak is reset, so what the load costs is what it adds to it.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
+    clear.close();
+    const qint64 before = statusKb("VmRSS:");
+    const QImage image = loadPanelPicture(path("text.png"));
+    const qint64 peak = statusKb("VmHWM:");
+    QVERIFY(before > 0 && peak > 0);
+    QCOMPARE(image.size(), QSize(1, 1));
+    QCOMPARE(image.pixel(0, 0), qRgb(200, 10, 30));
+    QVERIFY2(peak - before < 30 * 1024, qPrintable(QString::number(peak - before) + " kB"));
+    QVERIFY(image.textKeys().isEmpty());
 }
 
 QTEST_MAIN(TestHostileFiles)
