@@ -25,7 +25,10 @@ public:
     // loaded: that happens on the first announcement).
     static bool canSpeak();
 
+    // Reads the text's first MaxSpokenChars characters; the rest is not read.
+    // The voice renders a few seconds ahead of the sound card, no more.
     bool speak(const QString &text) override;
+    static constexpr int MaxSpokenChars = 1000;
     void stop() override;
     qint32 status() const override;
     QStringList voices() const override;

@@ -1,9 +1,11 @@
 // Hostile files at each reader, without the program around it: what is
 // refused, what is read, and that nothing waits on a FIFO or grows with what a
 // file claims.
+#include "audio/AudioOutput.h"
 #include "audio/Decoders.h"
 #include "audio/JapaneseSpeechEngine.h"
 #include "audio/Mixer.h"
+#include "audio/Pronunciation.h"
 #include "base/AppError.h"
 #include "base/PictureFile.h"
 #include "display/ChimeiStrip.h"
@@ -118,6 +120,11 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data) {
     return out;
 }
 
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
 qint64 statusKb(const char *field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
@@ -145,6 +152,8 @@ private slots:
     void voiceIsNeverAPath();
     void jpegScansAreBounded();
     void pngExtrasAreNotInflated();
+    void longRowIsReadInBoundedMemory();
+    void readingsCostLinearTime();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -353,9 +362,7 @@ void TestHostileFiles::pngExtrasAreNotInflated() {
     QCOMPARE(PictureFile::pngEssentials(png).size(), buffer.data().size());
 
     // The peak is reset, so what the load costs is what it adds to it.
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
-    clear.close();
+    QVERIFY(resetPeak());
     const qint64 before = statusKb("VmRSS:");
     const QImage image = loadPanelPicture(path("text.png"));
     const qint64 peak = statusKb("VmHWM:");
@@ -364,6 +371,53 @@ void TestHostileFiles::pngExtrasAreNotInflated() {
     QCOMPARE(image.pixel(0, 0), qRgb(200, 10, 30));
     QVERIFY2(peak - before < 30 * 1024, qPrintable(QString::number(peak - before) + " kB"));
     QVERIFY(image.textKeys().isEmpty());
+}
+
+void TestHostileFiles::longRowIsReadInBoundedMemory() {
+    if (!JapaneseSpeechEngine::canSpeak())
+        QSKIP("the Japanese voice or the dictionary is not installed");
+    // A row of 100,000 characters through a sound card that drains in real
+    // steps: its first MaxSpokenChars characters are read, and the voice
+    // renders a little ahead of what is heard, never the whole row at once.
+    Audio::Mixer mixer;
+    Audio::OfflineOutput out(mixer);
+    JapaneseSpeechEngine engine(mixer, &out, path("speech.ini"));
+    const QString row = QStringLiteral("次は市役所前です。").repeated(100'000 / 9);
+    QVERIFY(resetPeak());
+    const qint64 before = statusKb("VmRSS:");
+    QVERIFY(engine.speak(row));
+    int steps = 0;
+    for (; steps < 4000 && engine.status() == SpeechEngine::kSpeaking; ++steps) {
+        out.render(Audio::kRate / 10);
+        out.clearCaptured();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const qint64 peak = statusKb("VmHWM:");
+    const QString reading = engine.lastReading();
+    QVERIFY2(reading.size() > 500 && reading.size() < 4 * JapaneseSpeechEngine::MaxSpokenChars,
+             qPrintable(QString::number(reading.size())));
+    QCOMPARE(engine.status(), SpeechEngine::kIdle);
+    QVERIFY2(peak - before < 40 * 1024, qPrintable(QString::number(peak - before) + " kB"));
+}
+
+void TestHostileFiles::readingsCostLinearTime() {
+    // A table of 100,000 words and one word of 400,000 characters: finding
+    // the words of a text takes a few steps a character, not text x table.
+    QList<Reading> table;
+    for (int k = 0; k < 100'000; ++k)
+        table.append(
+            {QString(QChar(0x4e00 + k % 20000)) + QChar(0x3042 + k / 20000), QStringLiteral("ア")});
+    table.append({QStringLiteral("上町").repeated(200'000), QStringLiteral("ナガイ")});
+    table.append({QStringLiteral("上町"), QStringLiteral("カミマチ")});
+    table.append({QStringLiteral("上町駅前"), QStringLiteral("カミマチエキマエ")});
+    table.append({QStringLiteral("上町"), QStringLiteral("ウエマチ")}); // the first one wins
+    Pronouncer pronouncer;
+    pronouncer.setReadings(table);
+    const QString text = QStringLiteral("上町上町駅前").repeated(100);
+    const QString kana = pronouncer.toKana(text);
+    QCOMPARE(kana, QStringLiteral("カミマチカミマチエキマエ").repeated(100));
+    QVERIFY2(pronouncer.lastMatchSteps() <= text.size() * (Pronouncer::MaxReadingWord + 1),
+             qPrintable(QString::number(pronouncer.lastMatchSteps())));
 }
 
 QTEST_MAIN(TestHostileFiles)
