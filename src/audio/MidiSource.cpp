@@ -179,7 +179,7 @@ QByteArray playableMidi(const QByteArray &bytes, bool *hasNotes) {
         }
     }
     const int division = int(be32(bytes.constData() + 10) & 0xffff);
-    // Ticks a second at the start (120 a minute) and under SMPTE time.
+    // Under SMPTE time the division gives ticks a second; else ticks a beat.
     const bool smpte = division & 0x8000;
     const double smpteTicksPerSecond =
         smpte ? std::max(1.0, double(256 - (division >> 8)) * double(division & 0xff)) : 0.0;
