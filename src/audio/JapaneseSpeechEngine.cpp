@@ -29,15 +29,57 @@ struct Current {
     Audio::StreamSource *source = nullptr;
     quint64 generation = 0;
     const std::atomic<quint64> *live = nullptr;
+    bool paced = false; // a sound card drains the source: keep ahead of it, no further
 };
 thread_local Current t_current;
 
+// What the voice renders ahead of what is heard, at most.
+constexpr qsizetype kAheadFrames = 2 * Audio::kRate;
+// An announcement goes to the voice in pieces of about this many characters,
+// cut after a sentence where one ends, so that a stop cuts in between them.
+constexpr qsizetype kPieceChars = 200;
+
+bool stopped() {
+    return !t_current.live || t_current.live->load() != t_current.generation;
+}
+
 int synthCallback(short *wav, int count, espeak_EVENT *) {
-    if (!t_current.live || t_current.live->load() != t_current.generation)
+    if (stopped())
         return 1; // stopped: abort the synthesis
     if (wav && count > 0)
         t_current.source->pushMono16(wav, count, g_espeakRate);
-    return 0;
+    // Memory stays bounded by what lies ahead, however long the text.
+    while (t_current.paced && !stopped() && t_current.source->pending() > kAheadFrames)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return stopped() ? 1 : 0;
+}
+
+// The reading cut into pieces for the voice: after 。！？ or a line end,
+// else after 、 or a blank, else anywhere, none longer than kPieceChars.
+QStringList pieces(const QString &kana) {
+    QStringList out;
+    qsizetype from = 0;
+    while (kana.size() - from > kPieceChars) {
+        qsizetype cut = -1, soft = -1;
+        for (qsizetype k = from; k < from + kPieceChars; ++k) {
+            const QChar c = kana[k];
+            if (c == u'。' || c == u'！' || c == u'？' || c == u'!' || c == u'?' || c == u'\n')
+                cut = k + 1;
+            else if (c == u'、' || c == u',' || c.isSpace())
+                soft = k + 1;
+        }
+        if (cut < 0)
+            cut = soft;
+        if (cut < 0) {
+            cut = from + kPieceChars;
+            if (kana[cut - 1].isHighSurrogate())
+                --cut;
+        }
+        out.append(kana.mid(from, cut - from));
+        from = cut;
+    }
+    out.append(kana.mid(from));
+    return out;
 }
 
 bool initEspeak() {
@@ -143,13 +185,16 @@ struct JapaneseSpeechEngine::Worker {
                 espeak_SetParameter(espeakRATE, job.settings.speed, 0);
                 espeak_SetParameter(espeakPITCH, job.settings.pitch, 0);
                 espeak_SetParameter(espeakVOLUME, job.settings.volume, 0);
-                t_current = Current{job.source.get(), job.generation, &generation};
-                const QByteArray utf8 = kana.toUtf8();
-                if (!kana.isEmpty())
+                t_current =
+                    Current{job.source.get(), job.generation, &generation, output != nullptr};
+                for (const QString &piece : pieces(kana)) {
+                    if (stopped())
+                        break;
+                    const QByteArray utf8 = piece.toUtf8();
                     espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                                  espeakCHARS_UTF8, nullptr, nullptr);
-                if (!job.english.isEmpty() && generation.load() == job.generation &&
-                    espeak_SetVoiceByName("en") == EE_OK) {
+                }
+                if (!job.english.isEmpty() && !stopped() && espeak_SetVoiceByName("en") == EE_OK) {
                     espeak_SetParameter(espeakRATE, job.settings.speed, 0);
                     espeak_SetParameter(espeakPITCH, job.settings.pitch, 0);
                     espeak_SetParameter(espeakVOLUME, job.settings.volume, 0);
@@ -206,8 +251,18 @@ bool JapaneseSpeechEngine::speak(const QString &text) {
     return speakWithEnglish(text, QString());
 }
 
-bool JapaneseSpeechEngine::speakWithEnglish(const QString &text, const QString &english) {
+bool JapaneseSpeechEngine::speakWithEnglish(const QString &whole, const QString &wholeEnglish) {
     stop();
+    // A row is read up to its MaxSpokenChars-th character, and so is the
+    // English sentence after it.
+    const auto capped = [](const QString &t) {
+        QString c = t.left(MaxSpokenChars);
+        if (c.size() == MaxSpokenChars && c.back().isHighSurrogate())
+            c.chop(1);
+        return c;
+    };
+    const QString text = capped(whole);
+    const QString english = capped(wholeEnglish);
     if (text.trimmed().isEmpty() && english.trimmed().isEmpty())
         return true;
     // Playing through the sound card needs it opened first; without one

@@ -25,10 +25,13 @@ public:
     // loaded: that happens on the first announcement).
     static bool canSpeak();
 
+    // Reads the text's first MaxSpokenChars characters; the rest is not read.
+    // The voice renders a few seconds ahead of the sound card, no more.
     bool speak(const QString &text) override;
     // The English part in espeak-ng's "en" voice, with the same speed, pitch
     // and volume, right after the Japanese on the speech slot.
     bool speakWithEnglish(const QString &text, const QString &english) override;
+    static constexpr int MaxSpokenChars = 1000;
     void stop() override;
     qint32 status() const override;
     QStringList voices() const override;

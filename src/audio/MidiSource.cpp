@@ -8,10 +8,12 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,44 +40,256 @@ bool readVarLen(const QByteArray &b, qsizetype &at, qsizetype end, quint32 &valu
     return false;
 }
 
-// True when the track [at, end) sounds a note. A damaged track counts as
-// sounding: the synthesizer judges what it can play.
-bool trackHasNotes(const QByteArray &b, qsizetype at, qsizetype end) {
-    uchar status = 0;
-    while (at < end) {
+void appendVarLen(QByteArray &out, quint32 value) {
+    char bytes[4];
+    int n = 0;
+    bytes[n++] = char(value & 0x7f);
+    while ((value >>= 7) != 0 && n < 4)
+        bytes[n++] = char(0x80 | (value & 0x7f));
+    while (n > 0)
+        out.append(bytes[--n]);
+}
+
+// Ticks past this are never reached (the player counts them in an int).
+constexpr quint64 kLastTick = 1u << 30;
+
+// One event of a track, read in place.
+struct MidiEvent {
+    quint64 tick = 0;
+    uchar status = 0;   // 0x80..0xef, 0xf0, 0xf7 or 0xff
+    uchar meta = 0;     // the meta type of 0xff
+    qsizetype data = 0; // the event's bytes after its status (and meta type)
+    qsizetype size = 0; // how many: 1 or 2 for a channel event, else the length
+    qsizetype body = 0; // where the payload of a system or meta event starts
+    uchar velocity = 0; // the second data byte of a channel event
+    bool noteOn() const { return (status & 0xf0) == 0x90 && velocity != 0; }
+    bool noteOff() const {
+        return (status & 0xf0) == 0x80 || ((status & 0xf0) == 0x90 && velocity == 0);
+    }
+};
+
+// Walks one track's events. A damaged event ends the track where it lies:
+// what comes before it plays.
+class TrackReader {
+public:
+    TrackReader(const QByteArray &bytes, qsizetype at, qsizetype end)
+        : m_b(bytes), m_at(at), m_end(end) {}
+
+    bool next(MidiEvent &e) {
+        if (m_done || m_at >= m_end)
+            return false;
         quint32 delta = 0;
-        if (!readVarLen(b, at, end, delta) || at >= end)
-            return true;
-        uchar c = uchar(b[at]);
+        if (!readVarLen(m_b, m_at, m_end, delta) || m_at >= m_end)
+            return stop();
+        m_tick += delta;
+        if (m_tick > kLastTick)
+            return stop();
+        const auto c = uchar(m_b[m_at]);
         if (c & 0x80) {
-            status = c;
-            ++at;
-        } else if (status == 0) {
-            return true;
+            m_status = c;
+            ++m_at;
+        } else if (m_status == 0) {
+            return stop();
         }
-        if (status == 0xff || status == 0xf0 || status == 0xf7) {
-            if (status == 0xff) {
-                if (at >= end)
-                    return true;
-                ++at; // meta type
+        e = MidiEvent{};
+        e.tick = m_tick;
+        e.status = m_status;
+        if (m_status == 0xff || m_status == 0xf0 || m_status == 0xf7) {
+            if (m_status == 0xff) {
+                if (m_at >= m_end)
+                    return stop();
+                e.meta = uchar(m_b[m_at++]);
             }
             quint32 length = 0;
-            if (!readVarLen(b, at, end, length) || length > quint32(end - at))
-                return true;
-            at += qsizetype(length);
-            status = 0; // no running status across meta and system events
-            continue;
+            if (!readVarLen(m_b, m_at, m_end, length) || length > quint32(m_end - m_at))
+                return stop();
+            e.body = m_at;
+            e.size = qsizetype(length);
+            m_at += e.size;
+            if (m_status == 0xff && e.meta == 0x2f)
+                m_done = true; // end of track
+            m_status = 0;      // no running status across meta and system events
+            return true;
         }
-        const int kind = status & 0xf0;
-        const int data = kind == 0xc0 || kind == 0xd0 ? 1 : 2;
-        if (end - at < data)
-            return true;
-        if (kind == 0x90 && uchar(b[at + 1]) != 0)
-            return true;
-        at += data;
+        if (m_status >= 0xf0)
+            return stop(); // no other system message belongs in a file
+        const int kind = m_status & 0xf0;
+        e.size = kind == 0xc0 || kind == 0xd0 ? 1 : 2;
+        if (m_end - m_at < e.size)
+            return stop();
+        e.data = m_at;
+        if (e.size == 2)
+            e.velocity = uchar(m_b[m_at + 1]);
+        m_at += e.size;
+        return true;
     }
-    return false;
+
+private:
+    bool stop() {
+        m_done = true;
+        return false;
+    }
+    const QByteArray &m_b;
+    qsizetype m_at, m_end;
+    quint64 m_tick = 0;
+    uchar m_status = 0;
+    bool m_done = false;
+};
+
+struct TrackSpan {
+    qsizetype at, end;
+};
+
+// The tracks of a checked file, or none when a chunk claims more than the
+// file holds.
+std::optional<std::vector<TrackSpan>> trackSpans(const QByteArray &bytes) {
+    std::vector<TrackSpan> spans;
+    const quint32 headerLength = be32(bytes.constData() + 4);
+    qsizetype at = 8 + qsizetype(headerLength);
+    while (bytes.size() - at >= 8) {
+        const quint32 length = be32(bytes.constData() + at + 4);
+        if (length > quint32(bytes.size() - at - 8))
+            return std::nullopt;
+        const qsizetype body = at + 8;
+        if (bytes.mid(at, 4) == "MTrk")
+            spans.push_back({body, body + qsizetype(length)});
+        at = body + qsizetype(length);
+    }
+    return spans;
 }
+
+} // namespace
+
+QByteArray playableMidi(const QByteArray &bytes, bool *hasNotes) {
+    *hasNotes = false;
+    const auto spans = trackSpans(bytes);
+    if (!spans || spans->empty())
+        return {};
+    // The piece ends with its last note: whatever a track holds after that
+    // (a controller an hour later, an end of track far off) is never waited for.
+    quint64 lastNote = 0;
+    for (const TrackSpan &t : *spans) {
+        TrackReader reader(bytes, t.at, t.end);
+        MidiEvent e;
+        while (reader.next(e)) {
+            if (e.noteOn())
+                *hasNotes = true;
+            if (e.noteOn() || e.noteOff())
+                lastNote = std::max(lastNote, e.tick);
+        }
+    }
+    const int division = int(be32(bytes.constData() + 10) & 0xffff);
+    // Under SMPTE time the division gives ticks a second; else ticks a beat.
+    const bool smpte = division & 0x8000;
+    const double smpteTicksPerSecond =
+        smpte ? std::max(1.0, double(256 - (division >> 8)) * double(division & 0xff)) : 0.0;
+
+    // All tracks merged into one, in time order (a track before a later one
+    // at the same tick, as the player takes them), every event with its status.
+    struct Cursor {
+        TrackReader reader;
+        MidiEvent event;
+        size_t index;
+    };
+    std::vector<Cursor> cursors;
+    cursors.reserve(spans->size());
+    for (size_t i = 0; i < spans->size(); ++i) {
+        Cursor c{TrackReader(bytes, (*spans)[i].at, (*spans)[i].end), {}, i};
+        if (c.reader.next(c.event))
+            cursors.push_back(c);
+    }
+    auto later = [&](size_t a, size_t b) {
+        const Cursor &x = cursors[a], &y = cursors[b];
+        return x.event.tick != y.event.tick ? x.event.tick > y.event.tick : x.index > y.index;
+    };
+    std::vector<size_t> heap(cursors.size());
+    for (size_t i = 0; i < heap.size(); ++i)
+        heap[i] = i;
+    std::make_heap(heap.begin(), heap.end(), later);
+
+    QByteArray out = QByteArray("MThd\0\0\0\x06\0\0\0\x01", 12) + bytes.mid(12, 2) +
+                     QByteArray("MTrk\0\0\0\0", 8);
+    const qsizetype trackStart = out.size();
+    quint64 written = 0;
+    double tempo = 500000.0; // microseconds a beat
+    double seconds = 0.0, windowStart = 0.0;
+    int windowNotes = 0, windowEvents = 0;
+    std::array<std::array<quint16, 128>, 16> sounding{};
+    quint64 previousTick = 0;
+
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Cursor &c = cursors[heap.back()];
+        const MidiEvent e = c.event;
+        if (c.reader.next(c.event))
+            std::push_heap(heap.begin(), heap.end(), later);
+        else
+            heap.pop_back();
+        if (e.tick > lastNote)
+            continue;
+
+        seconds += double(e.tick - previousTick) *
+                   (smpte ? 1.0 / smpteTicksPerSecond : tempo / 1e6 / std::max(division, 1));
+        previousTick = e.tick;
+        if (seconds - windowStart >= kMidiWindowSeconds) {
+            windowStart = seconds;
+            windowNotes = windowEvents = 0;
+        }
+        QByteArray event;
+        const bool note = e.noteOn() || e.noteOff();
+        if (!note) {
+            if (windowEvents >= kMidiEventsPerWindow)
+                continue;
+            ++windowEvents;
+        }
+        if (e.status == 0xff) {
+            if (e.meta != 0x51 || e.size != 3)
+                continue; // only the tempo matters to the player
+            tempo = double(quint32(uchar(bytes[e.body])) << 16 |
+                           quint32(uchar(bytes[e.body + 1])) << 8 | uchar(bytes[e.body + 2]));
+            event = QByteArray("\xff\x51\x03", 3) + bytes.mid(e.body, 3);
+        } else if (e.status == 0xf0 || e.status == 0xf7) {
+            event.append(char(e.status));
+            appendVarLen(event, quint32(e.size));
+            event += bytes.mid(e.body, e.size);
+        } else {
+            const int channel = e.status & 0x0f;
+            const int key = uchar(bytes[e.data]) & 0x7f;
+            if (e.noteOn()) {
+                // A flood of notes at one moment is cut down to what a
+                // period can render.
+                if (windowNotes >= kMidiNotesPerWindow)
+                    continue;
+                ++windowNotes;
+                ++sounding[size_t(channel)][size_t(key)];
+            } else if (e.noteOff()) {
+                // Only the release of a note that sounds.
+                if (sounding[size_t(channel)][size_t(key)] == 0)
+                    continue;
+                --sounding[size_t(channel)][size_t(key)];
+            }
+            event.append(char(e.status));
+            event += bytes.mid(e.data, e.size);
+        }
+        quint64 delta = e.tick - written;
+        // A gap longer than one delta can hold is bridged by empty text events.
+        while (delta > 0x0fffffff) {
+            appendVarLen(out, 0x0fffffff);
+            out += QByteArray("\xff\x01\x00", 3);
+            delta -= 0x0fffffff;
+        }
+        appendVarLen(out, quint32(delta));
+        out += event;
+        written = e.tick;
+    }
+    out += QByteArray("\x00\xff\x2f\x00", 4);
+    const auto length = quint32(out.size() - trackStart);
+    for (int i = 0; i < 4; ++i)
+        out[trackStart - 4 + i] = char(length >> (24 - 8 * i));
+    return out;
+}
+
+namespace {
 
 // The soundfont's synthesizers: one is loaded in the background on the
 // first MIDI file; another joins when two MIDI files sound at once.
@@ -152,6 +366,7 @@ private:
         fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
         fluid_settings_setint(m_settings, "synth.threadsafe-api", 1);
         fluid_settings_setnum(m_settings, "synth.gain", 0.5);
+        fluid_settings_setint(m_settings, "synth.polyphony", kMidiPolyphony);
     }
 
     // Called with the lock held.
@@ -196,21 +411,8 @@ std::shared_ptr<const MidiFile> parseMidiFile(const QByteArray &bytes) {
     if (headerLength < 6 || headerLength > quint32(bytes.size() - 8))
         return nullptr;
     auto file = std::make_shared<MidiFile>();
-    file->bytes = bytes;
-    qsizetype at = 8 + qsizetype(headerLength);
-    int tracks = 0;
-    while (bytes.size() - at >= 8) {
-        const quint32 length = be32(bytes.constData() + at + 4);
-        if (length > quint32(bytes.size() - at - 8))
-            return nullptr; // a chunk that claims more than the file holds
-        const qsizetype body = at + 8;
-        if (bytes.mid(at, 4) == "MTrk") {
-            ++tracks;
-            file->hasNotes = file->hasNotes || trackHasNotes(bytes, body, body + length);
-        }
-        at = body + qsizetype(length);
-    }
-    if (tracks == 0)
+    file->bytes = playableMidi(bytes, &file->hasNotes);
+    if (file->bytes.isEmpty())
         return nullptr;
     return file;
 }
@@ -249,7 +451,8 @@ struct MidiSource::Player {
 };
 
 MidiSource::MidiSource(std::shared_ptr<const MidiFile> file, double maxSeconds)
-    : m_file(std::move(file)), m_maxFrames(qsizetype(std::max(maxSeconds, 0.0) * kRate)) {}
+    : m_file(std::move(file)), m_maxSeconds(std::max(maxSeconds, 0.0)),
+      m_maxFrames(qsizetype(m_maxSeconds * kRate)) {}
 
 MidiSource::~MidiSource() = default;
 
@@ -281,6 +484,17 @@ int MidiSource::mixInto(float *out, int frames) {
     if (m_ended)
         return 0;
     Player &p = *m_player;
+    // The limit counts the clock as well as what was rendered: a sound
+    // thread that falls behind does not stretch it.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_clockStarted) {
+        m_clockStarted = true;
+        m_started = now;
+    }
+    if (std::chrono::duration<double>(now - m_started).count() >= m_maxSeconds) {
+        m_ended = true;
+        return 0;
+    }
     constexpr int kBlock = 256;
     constexpr float kHeard = 1e-3f; // -60 dB
     p.left.resize(kBlock);

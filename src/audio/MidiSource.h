@@ -10,16 +10,32 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace Audio {
 
-// A MIDI file's bytes, checked: the header and every chunk lie within the
-// file. `hasNotes` is false when no track sounds a note.
+// A MIDI file checked (the header and every chunk lie within the file) and
+// made playable (see playableMidi). `hasNotes` is false when no track sounds
+// a note.
 struct MidiFile {
     QByteArray bytes;
     bool hasNotes = false;
 };
+
+// What the synthesizer is given of a MIDI file: its tracks merged into one
+// in time order, up to the last note (nothing after it is waited for), with
+// at most kMidiNotesPerWindow notes and kMidiEventsPerWindow other events in
+// any kMidiWindowSeconds of the piece (the rest of a flood is dropped, and
+// the release of a note never started with it), the tempo as the only meta
+// event. Empty when the bytes are no MIDI file; `hasNotes` tells whether a
+// note sounds.
+inline constexpr double kMidiWindowSeconds = 0.01;
+inline constexpr int kMidiNotesPerWindow = 128;
+inline constexpr int kMidiEventsPerWindow = 512;
+// Voices the synthesizer sounds at once; the oldest gives way.
+inline constexpr int kMidiPolyphony = 128;
+QByteArray playableMidi(const QByteArray &bytes, bool *hasNotes);
 
 // The MIDI file at `path` (a regular file of at most kMaxMidiFileBytes), or
 // nullptr when it is missing, too large or no MIDI file.
@@ -33,9 +49,9 @@ void prepareMidi();
 bool waitForMidi(int timeoutMs = 10000);
 
 // Plays one MIDI file from its start. It ends when the piece is over and
-// nothing is heard any more (past the last tick, no voice sounding or every
-// voice below -60 dB for 50 ms), at once when it has no notes, and at
-// `maxSeconds` at the latest.
+// nothing is heard any more (past the last note, no voice sounding or every
+// voice below -60 dB for 50 ms), at once when it has no notes, and at `maxSeconds` at the latest,
+// of sound rendered or of the clock since it began to sound, whichever comes first.
 class MidiSource : public PcmSource {
 public:
     explicit MidiSource(std::shared_ptr<const MidiFile> file, double maxSeconds = 180.0);
@@ -45,7 +61,10 @@ public:
 private:
     bool begin();
     std::shared_ptr<const MidiFile> m_file;
+    double m_maxSeconds;
     qsizetype m_maxFrames;
+    std::chrono::steady_clock::time_point m_started;
+    bool m_clockStarted = false;
     qsizetype m_frames = 0;
     int m_quietFrames = 0;
     bool m_ended = false;

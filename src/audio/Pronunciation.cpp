@@ -181,36 +181,64 @@ bool Pronouncer::load() {
     return m_tagger != nullptr;
 }
 
+void Pronouncer::addReading(const QString &word, const QString &reading) {
+    qint32 node = 0;
+    for (QChar c : word) {
+        const quint64 key = quint64(node) << 16 | c.unicode();
+        auto it = m_edges.constFind(key);
+        if (it == m_edges.constEnd()) {
+            it = m_edges.insert(key, qint32(m_readingOf.size()));
+            m_readingOf.push_back(-1);
+        }
+        node = *it;
+    }
+    if (m_readingOf[size_t(node)] < 0) {
+        m_readingOf[size_t(node)] = qint32(m_readingTexts.size());
+        m_readingTexts.append(reading);
+    }
+}
+
 void Pronouncer::setReadings(const QList<Reading> &readings) {
-    m_readings.clear();
+    m_edges.clear();
+    m_readingOf.assign(1, -1);
+    m_readingTexts.clear();
     for (const Reading &r : readings) {
+        if (r.first.size() > 4 * MaxReadingWord || r.second.size() > MaxReading)
+            continue;
         const QString word = r.first.normalized(QString::NormalizationForm_KC);
-        if (!word.isEmpty() && !r.second.isEmpty())
-            m_readings.append({word, r.second});
+        if (!word.isEmpty() && word.size() <= MaxReadingWord && !r.second.isEmpty())
+            addReading(word, r.second);
     }
     for (const Reading &r : kBuiltInReadings)
-        m_readings.append(r);
-    // Longest first, so that a longer word wins over a word inside it.
-    std::stable_sort(m_readings.begin(), m_readings.end(), [](const Reading &a, const Reading &b) {
-        return a.first.size() > b.first.size();
-    });
+        addReading(r.first, r.second);
 }
 
 QString Pronouncer::toKana(const QString &text) {
     const QString norm = text.normalized(QString::NormalizationForm_KC);
     QString out, pending;
+    m_matchSteps = 0;
     for (qsizetype i = 0; i < norm.size();) {
-        const auto hit =
-            std::find_if(m_readings.cbegin(), m_readings.cend(), [&](const Reading &r) {
-                return QStringView(norm).mid(i).startsWith(r.first);
-            });
-        if (hit == m_readings.cend()) {
+        // The longest word of the table that starts here.
+        qint32 node = 0, reading = -1;
+        qsizetype length = 0;
+        for (qsizetype k = i; k < norm.size(); ++k) {
+            ++m_matchSteps;
+            const auto it = m_edges.constFind(quint64(node) << 16 | norm[k].unicode());
+            if (it == m_edges.constEnd())
+                break;
+            node = *it;
+            if (m_readingOf[size_t(node)] >= 0) {
+                reading = m_readingOf[size_t(node)];
+                length = k + 1 - i;
+            }
+        }
+        if (reading < 0) {
             pending += norm[i++];
             continue;
         }
-        out += dictionaryKana(pending) + hit->second;
+        out += dictionaryKana(pending) + m_readingTexts[reading];
         pending.clear();
-        i += hit->first.size();
+        i += length;
     }
     return out + dictionaryKana(pending);
 }

@@ -5,10 +5,13 @@
 // the person (カタ), and what the dictionary does not know is kept as
 // written. A readings table (word -> reading) is checked before MeCab.
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
+#include <vector>
 
 // One entry of the readings table: the word as written, and its reading.
 using Reading = std::pair<QString, QString>;
@@ -40,13 +43,26 @@ public:
     QString toKana(const QString &text);
 
     // The readings table: where a word of it occurs in the text, its reading
-    // is taken as it stands (the longest word wins).
+    // is taken as it stands (the longest word wins; of the same word twice,
+    // the first). Words of more than MaxReadingWord characters and readings
+    // of more than MaxReading are left out: finding the words then costs at
+    // most MaxReadingWord steps a character of the text, whatever the table.
     void setReadings(const QList<Reading> &readings);
+    static constexpr int MaxReadingWord = 64;
+    static constexpr int MaxReading = 256;
+    // Steps the last toKana took to find the table's words (tests).
+    qint64 lastMatchSteps() const { return m_matchSteps; }
 
 private:
     QString dictionaryKana(const QString &text);
+    void addReading(const QString &word, const QString &reading);
 
-    QList<Reading> m_readings; // normalised, longest word first
+    // The words as a trie: node 0 is the root; an edge is keyed by its node
+    // and the character it reads.
+    QHash<quint64, qint32> m_edges;
+    std::vector<qint32> m_readingOf; // per node: index into m_readingTexts, or -1
+    QStringList m_readingTexts;
+    qint64 m_matchSteps = 0;
     mecab_t *m_tagger = nullptr;
     bool m_tried = false;
 };

@@ -80,9 +80,15 @@ const GlyphDots &GlyphCache::dots(const GlyphKey &key) {
 }
 
 void GlyphCache::sampleWhenIdle(const QList<GlyphKey> &keys, int delayMs) {
-    for (const GlyphKey &key : keys)
-        if (!key.text.isEmpty() && !m_dots.contains(key))
-            m_waiting.append(key);
+    // Assigned, not cleared: a cleared list keeps its capacity.
+    m_waiting = {};
+    m_waitingKeys = {};
+    for (const GlyphKey &key : keys) {
+        if (key.text.isEmpty() || m_dots.contains(key) || m_waitingKeys.contains(key))
+            continue;
+        m_waitingKeys.insert(key);
+        m_waiting.append(key);
+    }
     if (m_waiting.isEmpty() || m_scheduled || !QCoreApplication::instance())
         return;
     m_scheduled = true;
@@ -93,10 +99,16 @@ void GlyphCache::sampleSlice() {
     m_scheduled = false;
     QElapsedTimer slice;
     slice.start();
-    while (!m_waiting.isEmpty() && slice.nsecsElapsed() < 1'000'000)
-        dots(m_waiting.takeFirst());
-    if (m_waiting.isEmpty())
+    while (!m_waiting.isEmpty() && slice.nsecsElapsed() < 1'000'000) {
+        const GlyphKey key = m_waiting.takeFirst();
+        m_waitingKeys.remove(key);
+        dots(key);
+    }
+    if (m_waiting.isEmpty()) {
+        m_waiting = {};
+        m_waitingKeys = {};
         return;
+    }
     // A zero timer fires once the events waiting now have been handled.
     m_scheduled = true;
     QTimer::singleShot(0, QCoreApplication::instance(), [this] { sampleSlice(); });

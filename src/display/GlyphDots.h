@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -57,7 +58,10 @@ public:
     // Samples the characters not yet in the cache when the event loop has
     // nothing else to do, a slice of about a millisecond at a time, so that
     // showing them later costs no sampling. Starts after `delayMs` (to leave
-    // a window's first paint alone); a later call adds to what is waiting.
+    // a window's first paint alone). Each character waits once however often
+    // it occurs, and a later call replaces what an earlier one left waiting
+    // (the newest names are the ones shown next), so what waits never grows
+    // past the distinct characters of one call.
     void sampleWhenIdle(const QList<GlyphKey> &keys, int delayMs = 0);
     qsizetype waiting() const { return m_waiting.size(); }
 
@@ -66,6 +70,7 @@ private:
 
     QHash<GlyphKey, GlyphDots> m_dots;
     QList<GlyphKey> m_waiting;
+    QSet<GlyphKey> m_waitingKeys;
     bool m_scheduled = false;
 };
 

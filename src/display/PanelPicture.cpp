@@ -3,32 +3,27 @@
 #include "base/ApiLib.h"
 #include "base/AppError.h"
 #include "base/Paths.h"
-#include "base/RegularFile.h"
-
-#include <QFile>
-#include <QImageReader>
+#include "base/PictureFile.h"
 
 QImage loadPanelPicture(const QString &userPath) {
     const QString path = Paths::localPath(userPath);
     if (path.isEmpty())
         throw AppError(ErrNo::BadFileNameOrNumber);
-    // Regular files only: a FIFO or a device would hold the console for ever.
-    QFile file;
-    if (const int error = RegularFile::open(file, path))
-        throw AppError(error);
-
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    QImage image;
-    if (reader.read(&image) && !image.isNull())
-        return image;
-    if (file.error() == QFileDevice::ReadError)
+    // Regular files only (a FIFO or a device would hold the console for
+    // ever), and the same caps as a plug-in's images.
+    PictureFile::Loaded loaded = PictureFile::read(path);
+    switch (loaded.result) {
+    case PictureFile::Result::Decoded:
+        return std::move(loaded.image);
+    case PictureFile::Result::NotOpened:
+        throw AppError(loaded.openError);
+    case PictureFile::Result::ReadError:
         throw AppError(ErrNo::DeviceIo);
-    // A picture whose header is fine but which is too large to decode.
-    const QSize size = reader.size();
-    if (size.isValid() && QImageReader::allocationLimit() > 0 &&
-        qint64(size.width()) * size.height() * 4 > qint64(QImageReader::allocationLimit()) << 20)
+    case PictureFile::Result::TooLarge:
         throw AppError(ErrNo::OutOfMemory);
+    case PictureFile::Result::Refused:
+        break;
+    }
     throw AppError(ErrNo::InvalidPicture);
 }
 

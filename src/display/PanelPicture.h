@@ -18,10 +18,12 @@ struct PanelPicture {
     }
 };
 
-// Reads a bitmap, GIF or JPEG (or any other format the image readers know).
+// Reads a bitmap, GIF, JPEG or PNG of at most PictureFile::MaxBytes bytes
+// and PictureFile::MaxSide pixels a side, decoded once.
 // Throws AppError: 53 / 76 for a missing file or folder, 75 for a path that
 // cannot be opened, 57 for a read error of the device, 7 for a picture too
-// large to hold, 481 for a file that is not a readable picture.
+// large to hold (bytes or pixels), 481 for a file that is not a readable
+// picture or one too complex to decode (a JPEG of too many scans).
 QImage loadPanelPicture(const QString &path);
 
 // The text of the backlight error box for an error number.

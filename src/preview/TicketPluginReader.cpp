@@ -1,12 +1,11 @@
 #include "preview/TicketPlugin.h"
 
+#include "base/PictureFile.h"
 #include "base/RegularFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,19 +169,9 @@ QImage readImage(const QString &name, const QString &folder) {
     const QFileInfo file(QDir(base).filePath(relative));
     const QString canonical = file.canonicalFilePath();
     require(!canonical.isEmpty() && canonical.startsWith(base + QLatin1Char('/')));
-    QFile f;
-    require(RegularFile::open(f, canonical) == 0);
-    bool tooLarge = false;
-    const QByteArray bytes = RegularFile::readCapped(f, MaxImageBytes, &tooLarge);
-    require(!tooLarge);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    require(size.isValid() && size.width() <= MaxImageSide && size.height() <= MaxImageSide);
-    QImage image = reader.read();
-    require(!image.isNull() && image.width() <= MaxImageSide && image.height() <= MaxImageSide);
-    return image;
+    PictureFile::Loaded loaded = PictureFile::read(canonical, MaxImageBytes, MaxImageSide);
+    require(loaded.result == PictureFile::Result::Decoded);
+    return std::move(loaded.image);
 }
 
 Qt::Alignment alignmentOf(const QJsonObject &o) {

@@ -95,6 +95,19 @@ rss=$(rss_mb)
 echo "ok: names of 32,767 kanji: shown, memory $rss MB"
 [ "$rss" -lt $((start_rss + 80)) ] || fail "memory grew from $start_rss MB to $rss MB"
 
+# 301 names of 32,766 kanji: what the reset gets ready for the strip is
+# bounded by what the strip draws.
+enter_route 28
+click 68 160
+sleep 4.5
+alive "301 names of 32,766 kanji"
+xdotool search --name '^ミルトア$' >/dev/null 2>&1 && fail "301 names of 32,766 kanji: a box came"
+rss=$(rss_mb)
+hwm=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$app_pid/status")
+echo "ok: 301 names of 32,766 kanji: shown, memory $rss MB, peak $hwm MB"
+[ "$rss" -lt $((start_rss + 120)) ] || fail "memory grew from $start_rss MB to $rss MB"
+[ "$hwm" -lt $((start_rss + 400)) ] || fail "memory peaked at $hwm MB"
+
 "$xclose" '集中操作盤' || fail "no console to close"
 box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
 xdotool windowfocus --sync "$box" 2>/dev/null || true

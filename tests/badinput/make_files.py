@@ -46,3 +46,11 @@ long_name = '駅'.encode('cp932') * 32767
 write('26.hy3', struct.pack('<h', 3) + row(long_name, 1) + row(long_name, 2) + row(long_name, 3))
 # 27: one byte.
 write('27.hy3', b'\x05')
+# 28: 301 stops whose names are 32,766 kanji each, of a thousand different
+# ones, every name starting elsewhere among them.
+kanji = [chr(c) for c in range(0x4e00, 0x6000) if len(chr(c).encode('cp932', 'ignore')) == 2]
+rows = b''
+for k in range(301):
+    name = ''.join(kanji[(k * 7 + i) % 1000] for i in range(32766)).encode('cp932')
+    rows += row(name, k % 3)
+write('28.hy3', struct.pack('<h', 301) + rows)

@@ -1,18 +1,25 @@
 // Hostile files at each reader, without the program around it: what is
 // refused, what is read, and that nothing waits on a FIFO or grows with what a
 // file claims.
+#include "audio/AudioOutput.h"
 #include "audio/Decoders.h"
 #include "audio/JapaneseSpeechEngine.h"
 #include "audio/Mixer.h"
 #include "audio/Pronunciation.h"
 #include "base/AppError.h"
+#include "base/PictureFile.h"
 #include "display/ChimeiStrip.h"
+#include "display/GlyphDots.h"
 #include "display/PanelPicture.h"
+#include "preview/TicketPlugin.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsStore.h"
 #include "sound/AnnouncementList.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +129,62 @@ bool readsWhileAFifoIsSwappedIn(const QString &path, const QByteArray &bytes,
     return !released;
 }
 
+QByteArray progressiveJpeg(const QImage &image) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        qFatal("cannot write a JPEG");
+    return buffer.data();
+}
+
+QImage gradient(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            image.setPixel(i, j, qRgb(i * 255 / w, j * 255 / h, 128));
+    return image;
+}
+
+quint32 crc32(const QByteArray &bytes) {
+    quint32 c = 0xffffffffu;
+    for (char ch : bytes) {
+        c ^= uchar(ch);
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data) {
+    QByteArray out;
+    auto be32 = [&out](quint32 v) {
+        for (int s = 24; s >= 0; s -= 8)
+            out.append(char(v >> s));
+    };
+    be32(quint32(data.size()));
+    out += type + data;
+    const quint32 crc = crc32(type + data);
+    be32(crc);
+    return out;
+}
+
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+qint64 statusKb(const char *field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 } // namespace
 
 class TestHostileFiles : public QObject {
@@ -133,11 +196,16 @@ private slots:
     void listThatIsNoRegularFile();
     void listCapCountsBytesRead();
     void stripPictureIsBounded();
+    void preparedNamesAreBounded();
     void waveClaimsCountForNothing();
     void soundAndPictureFifos();
     void voiceIsNeverAPath();
     void fifoSwappedInIsNeverWaitedOn_data();
     void fifoSwappedInIsNeverWaitedOn();
+    void jpegScansAreBounded();
+    void pngExtrasAreNotInflated();
+    void longRowIsReadInBoundedMemory();
+    void readingsCostLinearTime();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
@@ -217,6 +285,36 @@ void TestHostileFiles::stripPictureIsBounded() {
     QVERIFY(lit > 40);
 }
 
+void TestHostileFiles::preparedNamesAreBounded() {
+    // A route of long names made of many different kanji: what a reset gets
+    // ready is the drawn part of each name, each character once, and the
+    // next route's names replace what the last one left waiting.
+    GlyphCache cache;
+    ChimeiStrip strip(cache);
+    auto longName = [](int first) {
+        QString name;
+        for (int k = 0; k < 32766; ++k)
+            name += QChar(0x4e00 + first + k % 1000);
+        return name;
+    };
+    QList<GlyphKey> keys;
+    for (int n = 0; n < 20; ++n)
+        keys += strip.nameKeys(longName(n));
+    QCOMPARE(keys.size(), 20 * ChimeiStrip::MaxDrawnCells);
+    const qsizetype distinct = QSet<GlyphKey>(keys.cbegin(), keys.cend()).size();
+    QVERIFY(distinct < 2 * ChimeiStrip::MaxDrawnCells);
+    cache.sampleWhenIdle(keys, 60000);
+    QCOMPARE(cache.waiting(), distinct);
+    const QList<GlyphKey> other = strip.nameKeys(longName(5000));
+    cache.sampleWhenIdle(other, 60000);
+    QCOMPARE(cache.waiting(), QSet<GlyphKey>(other.cbegin(), other.cend()).size());
+    // What is already sampled does not wait again.
+    const QList<GlyphKey> next = strip.nameKeys(QStringLiteral("市役所前"));
+    cache.dots(next[0]);
+    cache.sampleWhenIdle(next, 60000);
+    QCOMPARE(cache.waiting(), qsizetype(next.size() - 1));
+}
+
 void TestHostileFiles::waveClaimsCountForNothing() {
     // The header claims an hour of four channels; the file holds 100 frames.
     QByteArray frames(100 * 4 * 2, '\0');
@@ -290,6 +388,126 @@ void TestHostileFiles::fifoSwappedInIsNeverWaitedOn() {
     QCOMPARE(unexpected, QStringList());
     QVERIFY2(gotOn, "a read waited on the FIFO");
     QVERIFY(readable > 0);
+}
+
+void TestHostileFiles::jpegScansAreBounded() {
+    // Every scan of a progressive JPEG walks the whole picture again: one of
+    // a few hundred scans costs seconds. A picture of the usual dozen scans
+    // loads; the same with its last scan repeated is refused before decoding,
+    // as a panel picture and as a plug-in's image.
+    const QByteArray jpeg = progressiveJpeg(gradient(512, 512));
+    const int scans = PictureFile::jpegScanCount(jpeg);
+    QVERIFY(scans > 2 && scans <= PictureFile::MaxJpegScans);
+    const qsizetype last = jpeg.lastIndexOf("\xff\xda");
+    const qsizetype end = jpeg.lastIndexOf("\xff\xd9");
+    QVERIFY(last > 0 && end > last);
+    const QByteArray many = jpeg.left(last) + jpeg.mid(last, end - last).repeated(400) + "\xff\xd9";
+    QVERIFY(PictureFile::jpegScanCount(many) > PictureFile::MaxJpegScans);
+    QVERIFY(many.size() < PictureFile::MaxBytes);
+
+    QDir dir(m_dir.path());
+    dir.mkdir(QStringLiteral("scans"));
+    write(path("scans/few.jpg"), jpeg);
+    write(path("scans/many.jpg"), many);
+    QCOMPARE(loadPanelPicture(path("scans/few.jpg")).size(), QSize(512, 512));
+    int error = 0;
+    try {
+        loadPanelPicture(path("scans/many.jpg"));
+    } catch (const AppError &e) {
+        error = e.number();
+    }
+    QCOMPARE(error, ErrNo::InvalidPicture);
+    auto plugin = [](const char *file) {
+        return QByteArray(R"({"format": "MT-12 ticket plug-in", "version": 1, )"
+                          R"("info": {"previewWidth": 220, "previewHeight": 93}, "elements": [)"
+                          R"({"type": "image", "x": 0, "y": 0, "file": ")") +
+               file + "\"}]}";
+    };
+    QVERIFY(TicketPluginReader::parse(plugin("few.jpg"), path("scans")));
+    QVERIFY(!TicketPluginReader::parse(plugin("many.jpg"), path("scans")));
+}
+
+void TestHostileFiles::pngExtrasAreNotInflated() {
+    // A 1 x 1 PNG whose compressed text chunks inflate to 9 x 7.5 MB: the
+    // picture loads, and what it costs stays small.
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(qRgb(200, 10, 30));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(pixel.save(&buffer, "png"));
+    QByteArray png = buffer.data();
+    const QByteArray zlib = qCompress(QByteArray(7'500'000, 'a'), 9).mid(4);
+    QByteArray extras;
+    for (int k = 0; k < 8; ++k)
+        extras += pngChunk("zTXt", "Comment" + QByteArray(1, '\0') + QByteArray(1, '\0') + zlib);
+    extras +=
+        pngChunk("iTXt", "XML:com.adobe.xmp" + QByteArray(2, '\1') + QByteArray(2, '\0') + zlib);
+    extras += pngChunk("prVt", QByteArray(1000, 'x'));
+    const qsizetype iend = png.lastIndexOf("IEND") - 4;
+    png.insert(iend, extras);
+    QVERIFY(png.size() < int(PictureFile::MaxBytes));
+    write(path("text.png"), png);
+    QCOMPARE(PictureFile::pngEssentials(png).size(), buffer.data().size());
+
+    // The peak is reset, so what the load costs is what it adds to it.
+    QVERIFY(resetPeak());
+    const qint64 before = statusKb("VmRSS:");
+    const QImage image = loadPanelPicture(path("text.png"));
+    const qint64 peak = statusKb("VmHWM:");
+    QVERIFY(before > 0 && peak > 0);
+    QCOMPARE(image.size(), QSize(1, 1));
+    QCOMPARE(image.pixel(0, 0), qRgb(200, 10, 30));
+    QVERIFY2(peak - before < 30 * 1024,
+             qPrintable(QString::number(peak - before) + QStringLiteral(" kB")));
+    QVERIFY(image.textKeys().isEmpty());
+}
+
+void TestHostileFiles::longRowIsReadInBoundedMemory() {
+    if (!JapaneseSpeechEngine::canSpeak())
+        QSKIP("the Japanese voice or the dictionary is not installed");
+    // A row of 100,000 characters through a sound card that drains in real
+    // steps: its first MaxSpokenChars characters are read, and the voice
+    // renders a little ahead of what is heard, never the whole row at once.
+    Audio::Mixer mixer;
+    Audio::OfflineOutput out(mixer);
+    JapaneseSpeechEngine engine(mixer, &out, path("speech.ini"));
+    const QString row = QStringLiteral("次は市役所前です。").repeated(100'000 / 9);
+    QVERIFY(resetPeak());
+    const qint64 before = statusKb("VmRSS:");
+    QVERIFY(engine.speak(row));
+    int steps = 0;
+    for (; steps < 4000 && engine.status() == SpeechEngine::kSpeaking; ++steps) {
+        out.render(Audio::kRate / 10);
+        out.clearCaptured();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const qint64 peak = statusKb("VmHWM:");
+    const QString reading = engine.lastReading();
+    QVERIFY2(reading.size() > 500 && reading.size() < 4 * JapaneseSpeechEngine::MaxSpokenChars,
+             qPrintable(QString::number(reading.size())));
+    QCOMPARE(engine.status(), SpeechEngine::kIdle);
+    QVERIFY2(peak - before < 40 * 1024,
+             qPrintable(QString::number(peak - before) + QStringLiteral(" kB")));
+}
+
+void TestHostileFiles::readingsCostLinearTime() {
+    // A table of 100,000 words and one word of 400,000 characters: finding
+    // the words of a text takes a few steps a character, not text x table.
+    QList<Reading> table;
+    for (int k = 0; k < 100'000; ++k)
+        table.append(
+            {QString(QChar(0x4e00 + k % 20000)) + QChar(0x3042 + k / 20000), QStringLiteral("ア")});
+    table.append({QStringLiteral("上町").repeated(200'000), QStringLiteral("ナガイ")});
+    table.append({QStringLiteral("上町"), QStringLiteral("カミマチ")});
+    table.append({QStringLiteral("上町駅前"), QStringLiteral("カミマチエキマエ")});
+    table.append({QStringLiteral("上町"), QStringLiteral("ウエマチ")}); // the first one wins
+    Pronouncer pronouncer;
+    pronouncer.setReadings(table);
+    const QString text = QStringLiteral("上町上町駅前").repeated(100);
+    const QString kana = pronouncer.toKana(text);
+    QCOMPARE(kana, QStringLiteral("カミマチカミマチエキマエ").repeated(100));
+    QVERIFY2(pronouncer.lastMatchSteps() <= text.size() * (Pronouncer::MaxReadingWord + 1),
+             qPrintable(QString::number(pronouncer.lastMatchSteps())));
 }
 
 QTEST_MAIN(TestHostileFiles)
