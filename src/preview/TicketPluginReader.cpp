@@ -597,9 +597,6 @@ std::optional<TicketPlugin> parse(const QByteArray &input, const QString &folder
         {
             const At at("version");
             const QJsonValue version = root.value(QLatin1String("version"));
-            const QString reason =
-                QStringLiteral("must be 1 to %1").arg(TicketPlugin::FormatVersion);
-            require(version.isDouble(), reason);
             plugin.version = integer(version, 1, TicketPlugin::FormatVersion);
         }
         plugin.info = readInfo(root.value(QLatin1String("info")));
