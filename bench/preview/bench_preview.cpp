@@ -1,6 +1,7 @@
 // The fare display update of the whole program on sample route 1, with the
 // ticket preview off and on (the sample plug-in with an NW-7 bar code), and
-// the ticket drawing alone.
+// the ticket drawing alone: of the sample, and of a plug-in of 200 squeezed
+// stop-name texts on names of a few and of 32766 characters.
 #include "app/Simulator.h"
 #include "console/ConsolePreview.h"
 #include "console/frmCtl.h"
@@ -9,8 +10,10 @@
 #include "route/RouteOperation.h"
 #include "route/RoutePorts.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -93,5 +96,34 @@ void BM_DrawTicket(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_DrawTicket);
+
+void BM_DrawTicketLongNames(benchmark::State &state) {
+    QTemporaryDir dir;
+    QByteArray elements;
+    for (int i = 0; i < 200; ++i)
+        elements += QByteArray(i ? "," : "") +
+                    R"({"type": "text", "x": 4, "y": 4, "w": 200, "h": 20, "text": "{stop}", )"
+                    R"("fit": true})";
+    const QString path = dir.filePath(QStringLiteral("long.4SP"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return state.SkipWithError("cannot write the plug-in");
+    file.write(R"({"format": "MT-12 ticket plug-in", "version": 1, )"
+               R"("info": {"previewWidth": 220, "previewHeight": 93}, "elements": [)" +
+               elements + "]}");
+    file.close();
+    QImage image(220, 93, QImage::Format_RGB32);
+    TicketPluginHost host;
+    TicketFields fields;
+    fields.stopName = QString(static_cast<qsizetype>(state.range(0)), QChar(u'駅'));
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        host.Zk4_DrawSeiriken(path, p, fields);
+    }
+    state.SetLabel(
+        QStringLiteral("200 fit texts, names of %1 characters").arg(state.range(0)).toStdString());
+}
+BENCHMARK(BM_DrawTicketLongNames)->Arg(8)->Arg(32766)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -32,12 +32,39 @@ constexpr int MaxCoordinate = 4096;
 constexpr qint64 MaxImageBytes = 1024 * 1024;
 constexpr int MaxImageSide = 1024;
 constexpr int MaxImages = 16;
+constexpr qint32 MaxCompanyCode = 999999999;
+// A text is drawn up to its 256th character, as the stop-name strip draws a
+// name: a longer stop name costs no more than one of 256 characters.
+constexpr int MaxDrawnCharacters = 256;
 } // namespace TicketPluginCaps
 
 // A text with placeholders, split once when the plug-in is read.
+struct TicketPlugin;
+
 class TicketTemplate {
 public:
-    enum class Field { Literal, Stop, Date, Time, Route, Ticket, Order, Company, CompanyNumber };
+    enum class Field {
+        Literal,
+        Stop,
+        Date,
+        Time,
+        Route,
+        Ticket,
+        Order,
+        Company,
+        CompanyNumber,
+        // Format 2: the parts of the date and time texts, whatever their form,
+        // and the chosen company's own code.
+        Year,
+        Month2,
+        Day2,
+        Month,
+        Day,
+        Era,
+        Hour2,
+        Minute2,
+        CompanyCode
+    };
     struct Piece {
         Field field = Field::Literal;
         QString text;   // the literal text
@@ -45,10 +72,16 @@ public:
     };
 
     // Parses "{stop}", "{route:03}", "{{" ... ; nullopt for an unknown
-    // placeholder or an unbalanced brace.
-    static std::optional<TicketTemplate> parse(const QString &text);
+    // placeholder or an unbalanced brace, with what is wrong in *error. The
+    // placeholders of format 2 are unknown to a plug-in of format 1.
+    static std::optional<TicketTemplate> parse(const QString &text, int formatVersion = 1,
+                                               QString *error = nullptr);
 
-    QString expand(const TicketFields &fields, const QStringList &companies) const;
+    // The text with the values filled in, up to its MaxDrawnCharacters'th
+    // character.
+    QString expand(const TicketFields &fields, const QStringList &companies,
+                   const QList<qint32> &companyCodes = {}) const;
+    QString expand(const TicketFields &fields, const TicketPlugin &plugin) const;
     const std::vector<Piece> &pieces() const { return m_pieces; }
 
 private:
@@ -70,7 +103,9 @@ struct TicketElement {
     int pixelSize = 12;
     bool bold = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool fit = false; // shrink the font until the text fits the width
+    bool fit = false;       // shrink the font until the text fits the width (height if vertical)
+    bool fullWidth = false; // digits drawn as full-width digits
+    bool vertical = false;  // one character under the other
 
     // Line: from p1 to p2; box: rect, outline width (0 = none) and fill.
     QPoint p1, p2;
@@ -85,14 +120,18 @@ struct TicketElement {
     BarcodeSymbology symbology = BarcodeSymbology::Nw7;
     int module = 2;
     int barHeight = 30;
+    bool checkDigit = false; // NW-7: modulo 16, ITF: modulo 10
 };
 
 struct TicketPlugin {
-    static constexpr int FormatVersion = 1;
+    // The newest format read; every older one is read as it always was.
+    static constexpr int FormatVersion = 2;
 
+    int version = FormatVersion;
     PluginInfo info;
     QString remarks;
     QStringList companies;
+    QList<qint32> companyCodes; // the operator code of each company, 0 = none given
     std::vector<TicketElement> elements;
 };
 
@@ -103,6 +142,19 @@ std::optional<TicketPlugin> read(const QString &path);
 
 // Reads plug-in bytes; images are looked up in folder (none when empty).
 std::optional<TicketPlugin> parse(const QByteArray &bytes, const QString &folder);
+
+// Why a file is not a plug-in, for the people who write them: the line
+// (0 when the whole file is meant), the key as a path such as
+// "elements[3].size" (empty for the whole file) and what is wrong.
+struct Refusal {
+    int line = 0;
+    QString key;
+    QString reason;
+};
+
+// As read and parse, with the refusal filled in when the result is empty.
+std::optional<TicketPlugin> read(const QString &path, Refusal *refusal);
+std::optional<TicketPlugin> parse(const QByteArray &bytes, const QString &folder, Refusal *refusal);
 
 // The symbology named in a plug-in ("NW-7", "ITF", "CODE39", "CODE128", "QR").
 std::optional<BarcodeSymbology> symbologyFromName(const QString &name);

@@ -29,10 +29,72 @@ bool drawnFor(const TicketElement &e, qint16 company) {
     return e.companies.isEmpty() || e.companies.contains(company);
 }
 
+// Marks that lie along the line: turned a quarter for a vertical text.
+bool turnedWhenVertical(char32_t c) {
+    static constexpr char16_t Turned[] =
+        u"ー－―—‐-~～〜…‥()（）「」『』[]［］【】〈〉《》<>＜＞=＝→←";
+    for (const char16_t t : Turned)
+        if (t && c == t)
+            return true;
+    return false;
+}
+
+// One character under the other, from the top of the box (valign moves the
+// column, align places it across the box); fit squeezes the column to the
+// box's height.
+void drawVertical(QPainter &p, const TicketElement &e, const QFont &font, const QString &text) {
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        characters << text.mid(i, n);
+        i += n;
+    }
+    if (characters.isEmpty())
+        return;
+    const QFontMetrics metrics(font);
+    const int pitch = metrics.height();
+    int columnWidth = 0;
+    for (const QString &c : characters)
+        columnWidth = qMax(columnWidth, qMax(metrics.horizontalAdvance(c), pitch));
+    const auto count = static_cast<qreal>(characters.size());
+    qreal scale = 1;
+    const qreal length = pitch * count;
+    if (e.fit && e.rect.height() > 0 && length > e.rect.height())
+        scale = e.rect.height() / length;
+    const qreal cell = pitch * scale;
+    const QRectF box(e.rect);
+    qreal x = box.left();
+    if (e.align & Qt::AlignHCenter)
+        x = box.center().x() - columnWidth / 2.0;
+    else if (e.align & Qt::AlignRight)
+        x = box.right() - columnWidth;
+    qreal y = box.top();
+    if (e.align & Qt::AlignVCenter)
+        y = box.center().y() - cell * count / 2.0;
+    else if (e.align & Qt::AlignBottom)
+        y = box.bottom() - cell * count;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        p.save();
+        p.translate(x + columnWidth / 2.0, y + cell * (static_cast<qreal>(i) + 0.5));
+        p.scale(1, scale);
+        if (turnedWhenVertical(characters.at(i).toUcs4().value(0)))
+            p.rotate(90);
+        p.drawText(QRectF(-columnWidth / 2.0, -pitch / 2.0, columnWidth, pitch),
+                   Qt::AlignCenter | Qt::TextSingleLine, characters.at(i));
+        p.restore();
+    }
+}
+
 void drawText(QPainter &p, const TicketElement &e, const QString &text) {
     QFont font(e.font);
     font.setPixelSize(e.pixelSize);
     font.setBold(e.bold);
+    p.setPen(e.colour);
+    if (e.vertical) {
+        p.setFont(font);
+        drawVertical(p, e, font, text);
+        return;
+    }
     if (e.fit && e.rect.width() > 0) {
         // Long stop names get a narrower face, as a ticket printer squeezes them.
         const int advance = QFontMetrics(font).horizontalAdvance(text);
@@ -40,13 +102,12 @@ void drawText(QPainter &p, const TicketElement &e, const QString &text) {
             font.setStretch(qMax(1, 100 * e.rect.width() / advance));
     }
     p.setFont(font);
-    p.setPen(e.colour);
     p.drawText(e.rect, static_cast<int>(e.align) | Qt::TextSingleLine, text);
 }
 
 void drawBarcode(QPainter &p, const TicketElement &e, const QString &data) {
     const QList<QRectF> bars =
-        TicketRenderer::barcodeBars(e.symbology, data, e.module, e.barHeight);
+        TicketRenderer::barcodeBars(e.symbology, data, e.module, e.barHeight, e.checkDigit);
     for (const QRectF &bar : bars)
         p.fillRect(bar.translated(e.rect.topLeft()), e.colour);
 }
@@ -55,7 +116,18 @@ void drawBarcode(QPainter &p, const TicketElement &e, const QString &data) {
 
 namespace TicketRenderer {
 
-QList<QRectF> barcodeBars(BarcodeSymbology symbology, const QString &data, int module, int height) {
+QString drawnText(const TicketElement &e, const QString &expanded) {
+    if (!e.fullWidth)
+        return expanded;
+    QString text = expanded;
+    for (QChar &c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = QChar(c.unicode() - u'0' + u'０');
+    return text;
+}
+
+QList<QRectF> barcodeBars(BarcodeSymbology symbology, const QString &data, int module, int height,
+                          bool checkDigit) {
     QList<QRectF> bars;
     if (data.isEmpty() || module < 1)
         return bars;
@@ -71,6 +143,11 @@ QList<QRectF> barcodeBars(BarcodeSymbology symbology, const QString &data, int m
     symbol->scale = static_cast<float>(module) / 2.0f;
     symbol->height = static_cast<float>(height) / static_cast<float>(module);
     symbol->input_mode = UNICODE_MODE;
+    // The check digit as zint adds it: NW-7 modulo 16 over every character
+    // with the start and stop, before the stop; ITF modulo 10 (weights 3 and
+    // 1), a leading 0 first when the digits and the check would be odd.
+    if (checkDigit && (symbology == BarcodeSymbology::Nw7 || symbology == BarcodeSymbology::Itf))
+        symbol->option_2 = 1;
     const QByteArray bytes = data.toUtf8();
     const int result = ZBarcode_Encode_and_Buffer_Vector(
         symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
@@ -89,7 +166,7 @@ void draw(QPainter &p, const TicketPlugin &plugin, const TicketFields &fields) {
             continue;
         switch (e.kind) {
         case TicketElement::Kind::Text:
-            drawText(p, e, e.text.expand(fields, plugin.companies));
+            drawText(p, e, drawnText(e, e.text.expand(fields, plugin)));
             break;
         case TicketElement::Kind::Line: {
             QPen pen(e.colour, e.lineWidth, e.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
@@ -114,7 +191,7 @@ void draw(QPainter &p, const TicketPlugin &plugin, const TicketFields &fields) {
             p.drawImage(e.rect, e.image);
             break;
         case TicketElement::Kind::Barcode:
-            drawBarcode(p, e, e.text.expand(fields, plugin.companies));
+            drawBarcode(p, e, e.text.expand(fields, plugin));
             break;
         }
     }

@@ -15,6 +15,11 @@ void draw(QPainter &painter, const TicketPlugin &plugin, const TicketFields &fie
 
 // The bars (or modules) of a bar code with its top left at (0, 0), each a
 // filled rectangle; empty when the data cannot be coded in the symbology.
-QList<QRectF> barcodeBars(BarcodeSymbology symbology, const QString &data, int module, int height);
+// checkDigit adds the symbology's check digit (NW-7 and ITF only).
+QList<QRectF> barcodeBars(BarcodeSymbology symbology, const QString &data, int module, int height,
+                          bool checkDigit = false);
+
+// The text as a text element draws it: digits made full-width when asked.
+QString drawnText(const TicketElement &element, const QString &expanded);
 
 } // namespace TicketRenderer

@@ -7,8 +7,10 @@
 int gtfsCommand(const QStringList &args);
 int renderCommand(const QStringList &args);
 int lintCommand(const QStringList &args);
+int pluginCommand(const QStringList &args);
 
 // Usage lines of these subcommands, for the tool's help.
 QString gtfsUsage();
 QString renderUsage();
 QString lintUsage();
+QString pluginUsage();

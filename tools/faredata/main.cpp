@@ -3,7 +3,7 @@
 //                                   CSV (UTF-8 or Shift-JIS) to a fare data file
 //   faredata dump IN.hy3            the same CSV on standard output, UTF-8
 //   faredata check IN.hy3|IN.csv    what a reset would make of the file
-//   faredata gtfs, render, lint     see Commands.h
+//   faredata gtfs, render, lint, plugin  see Commands.h
 //   faredata --help, COMMAND --help, --version
 
 #include "Commands.h"
@@ -46,7 +46,7 @@ QString usageLines() {
     return QStringLiteral("usage: faredata build IN.csv OUT.hy3 [--full-width]\n"
                           "       faredata dump IN.hy3\n"
                           "       faredata check IN.hy3|IN.csv\n") +
-           gtfsUsage() + renderUsage() + lintUsage();
+           gtfsUsage() + renderUsage() + lintUsage() + pluginUsage();
 }
 
 int usage() {
@@ -312,7 +312,7 @@ int main(int argc, char *argv[]) {
     // Drawing (render, and lint's glyph test) needs fonts, so a GUI
     // application, on the offscreen platform unless one is asked for.
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    const bool draws = command == "render" || command == "lint";
+    const bool draws = command == "render" || command == "lint" || command == "plugin";
     if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Outside a desktop session (a build machine, a terminal over ssh) Qt
@@ -336,6 +336,8 @@ int main(int argc, char *argv[]) {
         rc = commandHelp(*findCommand(args[0]));
     else if (!args.isEmpty() && args[0] == QLatin1String("gtfs"))
         rc = gtfsCommand(args.mid(1));
+    else if (!args.isEmpty() && args[0] == QLatin1String("plugin"))
+        rc = pluginCommand(args.mid(1));
     else if (draws)
         rc = command == "render" ? renderCommand(args.mid(1)) : lintCommand(args.mid(1));
     else if (args.size() == 3 && args[0] == QLatin1String("build"))
