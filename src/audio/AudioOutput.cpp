@@ -39,8 +39,9 @@ void OfflineOutput::sleep(int ms) {
 
 namespace {
 
-// What the device is asked for: 16-bit stereo at the mixer rate, with about
-// 50 ms buffered, so a sound starts within that of its command.
+// What the device is asked for: 16-bit stereo at the mixer rate, with two
+// of the mixer's 10 ms periods buffered, so a sound starts within about
+// 20 ms of its command; the server asks for a period at a time.
 pa_simple *openDevice() {
     pa_sample_spec sampleFormat{};
     sampleFormat.format = PA_SAMPLE_S16LE;
@@ -49,7 +50,7 @@ pa_simple *openDevice() {
     pa_buffer_attr attr{};
     const auto bytesPerMs = uint32_t(kRate / 1000 * kChannels * int(sizeof(qint16)));
     attr.maxlength = uint32_t(-1);
-    attr.tlength = 50 * bytesPerMs;
+    attr.tlength = 20 * bytesPerMs;
     attr.prebuf = uint32_t(-1);
     attr.minreq = 10 * bytesPerMs;
     attr.fragsize = uint32_t(-1);
