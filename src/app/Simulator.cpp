@@ -260,7 +260,9 @@ void Simulator::prepareAfterFirstPaint() {
         files << f;
     for (const QString &f : files)
         needs.midi = needs.midi || isMidi(f);
-    m_soundSystem->warmUp(needs);
+    // A moment later, so that the windows' first frames reach the screen
+    // before the module's libraries are mapped.
+    QTimer::singleShot(250, this, [this, needs] { m_soundSystem->warmUp(needs); });
 }
 
 QRect Simulator::screenRect() const {
