@@ -7,6 +7,7 @@
 #   ROUNDS=n             start-up rounds (15)
 #   MT_SCROLL_SECONDS=n  seconds of scrolling per speed (8)
 #   COLD_RUNS=n          fresh processes for the cold SetChimei (15)
+#   SCROLL_ROUNDS=n      rounds of the scroll beside its floors (3)
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -60,6 +61,8 @@ echo
 step chimei_scroll "$build/bench/chimei_scroll"
 echo
 step chimei_cold cold
+echo
+step scroll_floors "$here/chimei/run.sh" "$build"
 echo
 step readers "$here/readers/run.sh" "$build"
 for exe in "$build"/bench/bench_*; do

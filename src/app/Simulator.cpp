@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 Simulator::Simulator(SimulatorServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services)) {
@@ -209,9 +210,73 @@ void Simulator::start() {
     m_panel->update();
     LoadSettings();
     m_panel->show();
-    // Once the windows have painted, the strip's face and the name every
-    // reset shows first are made ready while the program is idle.
-    m_panel->ChimeiCtl()->prepareNames({QStringLiteral("系統選別中")}, 300);
+    whenBothPainted([this] { prepareAfterFirstPaint(); });
+}
+
+void Simulator::whenBothPainted(std::function<void()> then) {
+    // Both windows paint as their first expose is handled; what is queued
+    // after the second one runs once both show their pixels.
+    class Watch : public QObject {
+    public:
+        Watch(QList<QWindow *> windows, std::function<void()> then, QObject *parent)
+            : QObject(parent), m_waiting(std::move(windows)), m_then(std::move(then)) {
+            for (QWindow *w : m_waiting)
+                w->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *o, QEvent *e) override {
+            auto *w = qobject_cast<QWindow *>(o);
+            if (e->type() == QEvent::Expose && w && w->isExposed() && m_waiting.removeOne(w)) {
+                w->removeEventFilter(this);
+                if (m_waiting.isEmpty()) {
+                    QTimer::singleShot(0, parent(), std::move(m_then));
+                    deleteLater();
+                }
+            }
+            return false;
+        }
+
+    private:
+        QList<QWindow *> m_waiting;
+        std::function<void()> m_then;
+    };
+    QList<QWindow *> windows;
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_console.get()), static_cast<QWidget *>(m_panel.get())})
+        if (w->windowHandle() && !w->windowHandle()->isExposed())
+            windows << w->windowHandle();
+    if (windows.isEmpty())
+        QTimer::singleShot(0, this, std::move(then));
+    else
+        new Watch(windows, std::move(then), this);
+}
+
+void Simulator::prepareAfterFirstPaint() {
+    // The strip's face and the name every reset shows first are made ready
+    // while the program is idle.
+    m_panel->ChimeiCtl()->prepareNames({QStringLiteral("系統選別中")});
+    if (!m_soundSystem)
+        return;
+    // The sound module, the device and the soundfont when a MIDI file is
+    // configured, off the GUI thread: the first sound then costs what a
+    // later one does.
+    SoundWarmUp needs;
+    const auto isMidi = [](const QString &file) {
+        return file.right(3).toUpper().trimmed() == QLatin1String("MID");
+    };
+    const Options &o = m_options;
+    QStringList files{o.RouteSetSound, o.ResetSound, o.StepSound.AlwaysFile,
+                      o.PreBroadcastSound.AlwaysFile};
+    for (const QString &f : o.StepSound.ValueFiles)
+        files << f;
+    for (const QString &f : o.PreBroadcastSound.FlagFiles)
+        files << f;
+    for (const QString &f : files)
+        needs.midi = needs.midi || isMidi(f);
+    // A moment later, so that the windows' first frames reach the screen
+    // before the module's libraries are mapped.
+    QTimer::singleShot(250, this, [this, needs] { m_soundSystem->warmUp(needs); });
 }
 
 QRect Simulator::screenRect() const {

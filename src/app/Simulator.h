@@ -100,6 +100,11 @@ private:
     // The console's outer bottom right on the screen's; the outer size is
     // known only once a window manager has framed the window.
     void placeConsole();
+    // Runs `then` once both windows have shown their first pixels.
+    void whenBothPainted(std::function<void()> then);
+    // What start-up leaves for after the first paint: the strip's first
+    // glyphs and the sound system.
+    void prepareAfterFirstPaint();
     QRect screenRect() const;
     void InitPanelDefaults();
     void LoadSettings();

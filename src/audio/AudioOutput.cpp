@@ -39,8 +39,10 @@ void OfflineOutput::sleep(int ms) {
 
 namespace {
 
-// What the device is asked for: 16-bit stereo at the mixer rate, with about
-// 50 ms buffered, so a sound starts within that of its command.
+// What the device is asked for: 16-bit stereo at the mixer rate, with three
+// of the mixer's 10 ms periods buffered, so a sound starts within about
+// 30 ms of its command; the server asks for a period at a time. (Two
+// periods underran on a loaded machine.)
 pa_simple *openDevice() {
     pa_sample_spec sampleFormat{};
     sampleFormat.format = PA_SAMPLE_S16LE;
@@ -49,7 +51,7 @@ pa_simple *openDevice() {
     pa_buffer_attr attr{};
     const auto bytesPerMs = uint32_t(kRate / 1000 * kChannels * int(sizeof(qint16)));
     attr.maxlength = uint32_t(-1);
-    attr.tlength = 50 * bytesPerMs;
+    attr.tlength = 30 * bytesPerMs;
     attr.prebuf = uint32_t(-1);
     attr.minreq = 10 * bytesPerMs;
     attr.fragsize = uint32_t(-1);

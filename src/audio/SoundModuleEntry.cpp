@@ -2,6 +2,7 @@
 // program loads it on its first sound or voice.
 
 #include "audio/MciEngine.h"
+#include "audio/MidiSource.h"
 #include "sound/SoundModule.h"
 
 #include <QtGlobal>
@@ -11,6 +12,11 @@ namespace {
 class ModuleSoundSystem : public SoundModule {
 public:
     MciDevice &device() override { return m_system.engine(); }
+    void warmUp(const SoundWarmUp &needs) override {
+        (void)m_system.output().available();
+        if (needs.midi)
+            Audio::prepareMidi();
+    }
     std::unique_ptr<SpeechEngine> makeSpeechEngine() override {
         return m_system.makeSpeechEngine();
     }

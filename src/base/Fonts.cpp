@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 void installFontSubstitutions() {
@@ -23,6 +24,33 @@ void installFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("テッサリ数字平体"), numerals);
 }
 
+namespace {
+
+// The installed families, read once from the font database (which the first
+// text needs in any case), folded for comparison. Looking names up here spares
+// the database's alias resolution, a fontconfig substitution for every name
+// asked about.
+const QSet<QString> &installedFamilies() {
+    static const QSet<QString> families = [] {
+        QSet<QString> out;
+        for (QString f : QFontDatabase::families()) {
+            // "Family [Foundry]" where two foundries give one family.
+            const qsizetype foundry = f.indexOf(QLatin1String(" ["));
+            if (foundry > 0)
+                f.truncate(foundry);
+            out.insert(f.toCaseFolded());
+        }
+        return out;
+    }();
+    return families;
+}
+
+bool isInstalled(const QString &family) {
+    return installedFamilies().contains(family.toCaseFolded());
+}
+
+} // namespace
+
 QString installedFamily(const QString &family) {
     installFontSubstitutions();
     static QHash<QString, QString> resolved;
@@ -31,9 +59,9 @@ QString installedFamily(const QString &family) {
         return *it;
     QString found = family;
     const QStringList substitutes = QFont::substitutes(family);
-    if (!substitutes.isEmpty() && !QFontDatabase::hasFamily(family)) {
+    if (!substitutes.isEmpty() && !isInstalled(family)) {
         for (const QString &candidate : substitutes)
-            if (QFontDatabase::hasFamily(candidate)) {
+            if (isInstalled(candidate)) {
                 found = candidate;
                 break;
             }
@@ -45,7 +73,7 @@ QString installedFamily(const QString &family) {
 void useInstalledUiFont() {
     QFont font = QGuiApplication::font();
     const QString family = installedFamily(QString::fromUtf16(kGothicFamily));
-    if (QFontDatabase::hasFamily(family)) {
+    if (isInstalled(family)) {
         font.setFamilies({family});
         QGuiApplication::setFont(font);
     }

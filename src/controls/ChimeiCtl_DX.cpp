@@ -54,6 +54,7 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget *parent) : QWidget(parent) {
     placeStrip();
 
     m_frameTimer.setTimerType(Qt::PreciseTimer);
+    m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_DX::advanceScroll);
 }
 
@@ -66,7 +67,7 @@ void ChimeiCtl_DX::applyBackground() {
 }
 
 void ChimeiCtl_DX::placeStrip() {
-    const int left = static_cast<int>(std::lround(m_left));
+    const int left = ScrollModel::shown(m_left);
     const QRect g(left, -1, m_strip.width(), kHeight);
     if (m_view->geometry() != g) {
         m_view->setGeometry(g);
@@ -156,13 +157,34 @@ void ChimeiCtl_DX::showStrip(const QImage &image, bool scrolls) {
 void ChimeiCtl_DX::startScroll() {
     if (m_speed == 0)
         setSpeed(1);
-    const int frame = frameIntervalMs();
-    // A late frame or two is caught up; a longer hold-up of the GUI thread is
-    // a pause, so the name goes on from where it stood instead of jumping.
-    m_scroll.setCatchUpLimit(2 * frame);
+    // Frames come on the screen's grid, and only when a pixel moves; a frame
+    // held up beyond one interval (the GUI thread stalled) is a pause, so the
+    // name goes on from where it stood instead of jumping.
+    m_scroll.setFrameInterval(frameIntervalMs());
     m_scroll.start(givenOr(m_clock, systemClock()).steadyMs(), kWidth, m_strip.width());
-    m_frameTimer.start(frame);
     advanceScroll();
+}
+
+void ChimeiCtl_DX::setSpeed(qint16 speed) {
+    m_speed = speed;
+    replan();
+}
+
+void ChimeiCtl_DX::setScrollStartWait(qint32 ms) {
+    m_startWait = ms;
+    replan();
+}
+
+void ChimeiCtl_DX::replan() {
+    // The planned frame was for the old values: bring the scroll to now and
+    // plan again with the new ones.
+    if (m_scroll.running() && m_frameTimer.isActive())
+        advanceScroll();
+}
+
+void ChimeiCtl_DX::armFrameTimer(qint64 nowMs) {
+    const qint64 wait = std::clamp<qint64>(m_scroll.wakeAt() - nowMs, 0, 1 << 30);
+    m_frameTimer.start(static_cast<int>(wait));
 }
 
 int ChimeiCtl_DX::frameIntervalMs() const {
@@ -176,7 +198,9 @@ void ChimeiCtl_DX::advanceScroll() {
         m_frameTimer.stop();
         return;
     }
-    m_scroll.advanceTo(givenOr(m_clock, systemClock()).steadyMs(), m_speed, m_startWait);
+    const qint64 now = givenOr(m_clock, systemClock()).steadyMs();
+    m_scroll.advanceTo(now, m_speed, m_startWait);
+    armFrameTimer(now);
     m_left = m_scroll.left();
     const qint64 moves = m_moves;
     placeStrip();

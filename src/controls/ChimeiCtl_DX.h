@@ -31,9 +31,9 @@ public:
     quint32 ForeColor() const { return m_strip.style.foreColor; }
     void setForeColor(quint32 colour) { m_strip.style.foreColor = colour; }
     qint16 Speed() const { return m_speed; }
-    void setSpeed(qint16 speed) { m_speed = speed; }
+    void setSpeed(qint16 speed);
     qint32 ScrollStartWait() const { return m_startWait; }
-    void setScrollStartWait(qint32 ms) { m_startWait = ms; }
+    void setScrollStartWait(qint32 ms);
     qint16 Mode() const { return m_mode; }
     void setMode(qint16 mode) { m_mode = mode; }
     qint16 Appearance() const { return m_appearance; }
@@ -79,8 +79,8 @@ public:
     // Time source of the scroll: the clock's steady milliseconds (the
     // system clock when none is given).
     void setClock(const Clock *clock) { m_clock = clock; }
-    // Brings the scroll up to the clock's time and moves the strip; the frame
-    // timer calls it at the screen's rate.
+    // Brings the scroll up to the clock's time, moves the strip and arms the
+    // frame timer for the next frame that moves it; the timer calls it.
     void advanceScroll();
     qint64 paintedFrames() const { return m_frames; }
     qint64 stripMoves() const { return m_moves; }
@@ -89,6 +89,8 @@ private:
     void applyBackground();
     void placeStrip();
     void startScroll();
+    void replan();
+    void armFrameTimer(qint64 nowMs);
     int frameIntervalMs() const;
 
     ChimeiStrip m_strip;

@@ -77,7 +77,34 @@ SoundLoader::SoundLoader(QString modulePath)
 
 // The module's library stays mapped: its threads and its objects' code must
 // not go away under them.
-SoundLoader::~SoundLoader() = default;
+SoundLoader::~SoundLoader() {
+    settle();
+}
+
+void SoundLoader::settle() {
+    if (m_warming.joinable())
+        m_warming.join();
+}
+
+void SoundLoader::warmUp(const SoundWarmUp &needs) {
+    settle();
+    if (m_tried)
+        return;
+    m_warming = std::thread([this, needs] {
+        if (SoundModule *m = load()) {
+            try {
+                m->warmUp(needs);
+            } catch (...) {
+                // The first sound tries again and fails as it would have.
+            }
+        }
+    });
+}
+
+bool SoundLoader::loaded() {
+    settle();
+    return m_module != nullptr;
+}
 
 QString SoundLoader::modulePathBesideProgram() {
     const QString program = QCoreApplication::applicationDirPath();
@@ -94,6 +121,11 @@ QString SoundLoader::modulePathBesideProgram() {
 }
 
 SoundModule *SoundLoader::module() {
+    settle();
+    return load();
+}
+
+SoundModule *SoundLoader::load() {
     if (m_module || m_tried)
         return m_module.get();
     m_tried = true;
@@ -105,6 +137,7 @@ SoundModule *SoundLoader::module() {
 }
 
 int SoundLoader::send(const QString &command) {
+    settle();
     if (!m_module) {
         const Mci::Command c = Mci::parseCommand(command);
         if (c.verb == Mci::Verb::Invalid)
@@ -118,6 +151,7 @@ int SoundLoader::send(const QString &command) {
 }
 
 void SoundLoader::sleep(int ms) {
+    settle();
     if (m_module) {
         m_module->device().sleep(ms);
         return;
@@ -129,6 +163,7 @@ void SoundLoader::sleep(int ms) {
 }
 
 std::unique_ptr<SpeechEngine> SoundLoader::makeSpeechEngine() {
+    settle();
     if (!m_module && !QFileInfo::exists(m_path))
         return nullptr;
     return std::make_unique<DeferredSpeechEngine>(*this);

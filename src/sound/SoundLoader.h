@@ -6,12 +6,13 @@
 // fails as with no sound card and no voice is made.
 
 #include "sound/MciCommand.h"
+#include "sound/SoundModule.h"
 
 #include <QString>
 
 #include <memory>
+#include <thread>
 
-class SoundModule;
 class SpeechEngine;
 
 class SoundLoader : public MciDevice {
@@ -30,13 +31,22 @@ public:
     // The loaded sound system; loads it on the first call; nullptr when it
     // cannot be loaded.
     SoundModule *module();
-    bool loaded() const { return m_module != nullptr; }
+    bool loaded();
+
+    // Loads the module, opens the device and loads what `needs` names on a
+    // thread of its own, so that the first sound costs what a later one
+    // does. Every other call waits for it to end first.
+    void warmUp(const SoundWarmUp &needs);
 
     // The module in the program's folder.
     static QString modulePathBesideProgram();
 
 private:
+    SoundModule *load();
+    void settle();
+
     QString m_path;
+    std::thread m_warming;
     bool m_tried = false;
     std::unique_ptr<SoundModule> m_module;
 };

@@ -8,9 +8,18 @@
 
 #include <memory>
 
+// What the options will ask of the sound system, so that it can be made
+// ready before the first sound.
+struct SoundWarmUp {
+    bool midi = false; // a .mid file is configured: load the soundfont
+};
+
 class SoundModule {
 public:
     virtual ~SoundModule() = default;
+    // Opens the device and loads what `needs` names, ahead of the first
+    // sound; may run on a thread of its own, before any other call.
+    virtual void warmUp(const SoundWarmUp &needs) { (void)needs; }
     virtual MciDevice &device() = 0;
     // The built-in Japanese voice; nullptr when its voice data or
     // dictionary is not installed.

@@ -342,7 +342,7 @@ void TestChimeiCtl::preparedNamesSampledWhenIdle() {
 void TestChimeiCtl::stallIsAPause() {
     // Speed 100 moves the name half a pixel a millisecond. After the GUI
     // thread has been held up for 600 ms the name goes on from where it stood:
-    // at most two frames' worth (frames are 40 ms at the longest), not 300 px.
+    // the late frame moves it at most one frame's passes, not 300 px.
     ManualClock clock;
     ChimeiCtl_DX c;
     c.setClock(&clock);
@@ -354,7 +354,9 @@ void TestChimeiCtl::stallIsAPause() {
     clock.ms += 600;
     c.advanceScroll();
     const float jump = before - c.stripLeft();
-    QVERIFY2(jump > 0 && jump <= 2 * 40 * 0.5f + 0.5f, qPrintable(QString::number(jump)));
+    const qint64 frame = c.scrollModel().frameInterval();
+    QVERIFY(frame >= 4 && frame <= 40);
+    QVERIFY2(jump > 0 && jump <= float(frame) * 0.5f + 0.5f, qPrintable(QString::number(jump)));
     QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->x(), std::lround(c.stripLeft()));
     // Then at the usual pace: ten milliseconds move it five pixels.
     const float after = c.stripLeft();

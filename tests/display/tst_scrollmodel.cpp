@@ -11,8 +11,12 @@ private slots:
     void noPause();
     void speedReadEveryPass();
     void independentOfPaintRate();
+    void stallIsAPause_data();
     void stallIsAPause();
+    void lateByLessThanAFrameCatchesUp();
     void stallDuringThePause();
+    void wakesOnlyForAMove_data();
+    void wakesOnlyForAMove();
     void stop();
 };
 
@@ -113,45 +117,127 @@ void TestScrollModel::independentOfPaintRate() {
     QCOMPARE(every.passes(), 20001);
 }
 
+void TestScrollModel::stallIsAPause_data() {
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<qint64>("stall");
+    QTest::newRow("100, 600 ms") << 100 << qint64(600);
+    QTest::newRow("100, a frame and a half") << 100 << qint64(24);
+    QTest::newRow("200, 600 ms") << 200 << qint64(600);
+    QTest::newRow("2000, 5 s") << 2000 << qint64(5000);
+    QTest::newRow("5, 600 ms") << 5 << qint64(600);
+}
+
 void TestScrollModel::stallIsAPause() {
-    // Speed 100: 0.5 pixel a pass. Frames every 16 ms keep up; then the
-    // clock runs 600 ms ahead at once, as when the GUI thread has stalled.
+    // Frames every 16 ms keep up, woken when the model plans them; then the
+    // clock runs ahead at once, as when the GUI thread has been held up.
+    QFETCH(int, speed);
+    QFETCH(qint64, stall);
     ScrollModel m;
-    m.setCatchUpLimit(32);
-    m.start(0, 432, 5000);
-    for (qint64 t = 0; t <= 96; t += 16)
-        QVERIFY(m.advanceTo(t, 100, 1500) <= 17);
-    QCOMPARE(m.passes(), 97);
-    const double before = m.x();
-    // Only the last 32 ms are caught up (plus the pass due now): the name goes
-    // on from where it stood, 16.5 pixels, not 300.
-    QCOMPARE(m.advanceTo(696, 100, 1500), 33);
-    QCOMPARE(m.x(), before - 33 * 0.5);
-    QCOMPARE(m.heldMs(), 567);
+    m.setFrameInterval(16);
+    m.start(0, 432, 50000);
+    m.advanceTo(0, speed, 1500);
+    for (int i = 0; i < 6; ++i)
+        m.advanceTo(m.wakeAt(), speed, 1500);
+    const qint64 planned = m.wakeAt(), passes = m.passes();
+    ScrollModel onTime = m;
+    onTime.advanceTo(planned, speed, 1500);
+    // The late frame shows what the planned one would have: one frame's
+    // passes since the last frame (a pixel's at a slow speed), not the
+    // passes of the stall.
+    const qint64 run = m.advanceTo(planned + stall, speed, 1500);
+    QVERIFY2(run <= (speed >= 100 ? 16 : 48), qPrintable(QString::number(run)));
+    QCOMPARE(m.passes(), passes + run);
+    QCOMPARE(m.x(), onTime.x());
+    QCOMPARE(m.left(), onTime.left());
+    QCOMPARE(m.heldMs(), stall);
     // From there one pass a millisecond again.
-    QCOMPARE(m.advanceTo(712, 100, 1500), 16);
-    QCOMPARE(m.heldMs(), 567);
-    // A new scroll starts with nothing held and keeps the limit.
-    m.start(1000, 432, 5000);
+    const qint64 now = planned + stall;
+    QCOMPARE(m.advanceTo(now + 16, speed, 1500), 16);
+    QCOMPARE(m.heldMs(), stall);
+    // A new scroll starts with nothing held.
+    m.start(10000, 432, 5000);
     QCOMPARE(m.heldMs(), 0);
-    m.advanceTo(1000, 100, 1500);
-    QCOMPARE(m.advanceTo(2000, 100, 1500), 33);
+}
+
+void TestScrollModel::lateByLessThanAFrameCatchesUp() {
+    // A frame up to one frame late is timer jitter, not a stall: every pass
+    // due runs, so the positions are those of the rule.
+    ScrollModel m, every;
+    m.setFrameInterval(16);
+    m.start(0, 432, 5000);
+    every.start(0, 432, 5000);
+    m.advanceTo(0, 200, 1500);
+    const qint64 late = m.wakeAt() + 16;
+    m.advanceTo(late, 200, 1500);
+    every.advanceTo(late, 200, 1500);
+    QCOMPARE(m.heldMs(), 0);
+    QCOMPARE(m.x(), every.x());
 }
 
 void TestScrollModel::stallDuringThePause() {
     // A stall that spans the end of the pause after a wrap lengthens the
     // pause; the name enters from the right edge as always.
     ScrollModel m;
-    m.setCatchUpLimit(32);
+    m.setFrameInterval(16);
     m.start(0, 432, 540);
-    qint64 t = 0;
+    m.advanceTo(0, 200, 1000);
     while (m.wraps() == 0)
-        m.advanceTo(t++, 200, 1000);
-    const qint64 wrapAt = t - 1; // the pause ends at wrapAt + 1000
-    m.advanceTo(wrapAt + 990, 200, 1000);
+        m.advanceTo(m.wakeAt(), 200, 1000);
     QCOMPARE(m.left(), 432.0f);
-    QCOMPARE(m.advanceTo(wrapAt + 3000, 200, 1000), 33);
-    QCOMPARE(m.left(), static_cast<float>(431 - 1 - 2 * 32));
+    const qint64 pauseEnd = m.nextPassAt();
+    // The pause is one sleep: the next frame is planned for its end.
+    QVERIFY(m.wakeAt() >= pauseEnd && m.wakeAt() < pauseEnd + 16);
+    m.advanceTo(m.wakeAt() + 2000, 200, 1000);
+    QVERIFY(m.passes() > 0);
+    QVERIFY(m.left() >= 432.0f - 2 * 16 - 1);
+    QVERIFY(m.left() < 432.0f);
+}
+
+void TestScrollModel::wakesOnlyForAMove_data() {
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<qint32>("wait");
+    QTest::addColumn<int>("maxWakes");          // in 4 s
+    QTest::newRow("1") << 1 << 1500 << 22;      // a pixel every 200 ms
+    QTest::newRow("5") << 5 << 1500 << 102;     // every 40 ms
+    QTest::newRow("100") << 100 << 1500 << 252; // every frame
+    QTest::newRow("2000, pauses") << 2000 << 1500 << 252;
+    QTest::newRow("2000, no pause") << 2000 << 0 << 252;
+}
+
+void TestScrollModel::wakesOnlyForAMove() {
+    // Driven only at the frames it plans, the model shows at each of them
+    // exactly what a model run every millisecond shows, no planned frame is
+    // a frame without a move, and no frame of the grid between two planned
+    // ones would have shown anything else.
+    QFETCH(int, speed);
+    QFETCH(qint32, wait);
+    QFETCH(int, maxWakes);
+    ScrollModel m, every;
+    m.setFrameInterval(16);
+    m.start(0, 432, 1080);
+    every.start(0, 432, 1080);
+    m.advanceTo(0, speed, wait);
+    every.advanceTo(0, speed, wait);
+    int wakes = 0;
+    qint64 t = 0;
+    while (m.wakeAt() <= 4000) {
+        const qint64 wake = m.wakeAt();
+        QCOMPARE(wake % 16, 0);
+        const int shownBefore = ScrollModel::shown(m.left());
+        for (; t < wake; ++t) {
+            every.advanceTo(t, speed, wait);
+            if (t % 16 == 0)
+                QCOMPARE(ScrollModel::shown(every.left()), shownBefore);
+        }
+        m.advanceTo(wake, speed, wait);
+        every.advanceTo(wake, speed, wait);
+        QCOMPARE(m.x(), every.x());
+        QCOMPARE(m.left(), every.left());
+        QVERIFY(ScrollModel::shown(m.left()) != shownBefore);
+        ++wakes;
+    }
+    QVERIFY2(wakes <= maxWakes, qPrintable(QString::number(wakes)));
+    QCOMPARE(m.heldMs(), 0);
 }
 
 void TestScrollModel::stop() {

@@ -79,8 +79,10 @@ void TestSoundLoader::programStartsWithoutTheSoundStackAndTheFirstSoundLoadsIt()
     services.endProgram = [] {};
     Simulator sim(services);
     sim.start();
-    QTest::qWait(300);
+    // Nothing of the sound stack before the windows have painted; once they
+    // have, the module is loaded and the device opened off the GUI thread.
     QVERIFY2(soundStackMapped().isEmpty(), qPrintable(soundStackMapped().join(u' ')));
+    QTRY_VERIFY_WITH_TIMEOUT(soundStackMapped().contains(QLatin1String("MT-12-sound")), 5000);
 
     // A keypad key plays the key sound: the module is loaded and it is heard.
     sim.options().ResetSound = tone;

@@ -35,6 +35,23 @@ int loudFrames(const QVector<qint16> &left) {
     return n;
 }
 
+// Lengths of the runs of loud frames, split at every quiet frame.
+QList<int> loudRuns(const QVector<qint16> &left) {
+    QList<int> runs;
+    int run = 0;
+    for (qint16 v : left) {
+        if (std::abs(int(v)) > 8192) {
+            ++run;
+        } else if (run > 0) {
+            runs << run;
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs << run;
+    return runs;
+}
+
 } // namespace
 
 class TestSoundServer : public QObject {
@@ -46,6 +63,7 @@ private slots:
     void soundComesBackAfterTheServerRestarts();
     void serverThatAppearsAfterStartIsUsed();
     void keypadSoundOfTheWholeProgramIsHeard();
+    void soundsInARowAreWholeAndUnbroken();
 
 private:
     // Plays the tone synchronously; returns how long the call took.
@@ -154,6 +172,36 @@ void TestSoundServer::keypadSoundOfTheWholeProgramIsHeard() {
     QTest::qWait(700);
     const int loud = loudFrames(m_server->stopRecording());
     QVERIFY2(loud > kRate * 3 / 10, qPrintable(QString::number(loud)));
+}
+
+void TestSoundServer::soundsInARowAreWholeAndUnbroken() {
+    // With the device's short buffer the mixer must never fall behind the
+    // server: a gap inside a tone (an underrun) splits it into pieces, a cut
+    // loses some of it. Sounds in a row, on channels taking turns, each one
+    // whole and unbroken.
+    QVERIFY(m_server->start());
+    SoundSystem system;
+    SndApi api(system.engine(), QStringLiteral("MT-12"));
+    QVERIFY(m_server->startRecording());
+    const int sounds = 12;
+    for (int i = 0; i < sounds; ++i)
+        playSync(api, i % 2 ? QStringLiteral("S2") : QStringLiteral("S1"));
+    QTest::qWait(100);
+    const QVector<qint16> heard = m_server->stopRecording();
+    const int tone = kRate * 2 / 5;
+    const QList<int> runs = loudRuns(heard);
+    int total = 0;
+    QStringList lengths;
+    for (int r : runs) {
+        total += r;
+        lengths << QString::number(r);
+    }
+    // Tones back to back may join into one run; none is ever broken.
+    for (int r : runs)
+        QVERIFY2(r % tone <= tone / 100 || r % tone >= tone - tone / 100,
+                 qPrintable(lengths.join(u' ')));
+    QVERIFY2(total >= sounds * tone - tone / 50 && total <= sounds * tone + tone / 50,
+             qPrintable(QString::number(total)));
 }
 
 QTEST_MAIN(TestSoundServer)

@@ -1,0 +1,170 @@
+// The floors the strip's scrolling is compared with: a bare 432 x 56 widget
+// moving a pre-rendered 1080-pixel strip with QWidget::scroll, for each of
+// Speed 5, 200 and 2000 (one pass a millisecond, as the strip's rule moves),
+// over MT_SCROLL_SECONDS (8 unless set), printing the CPU of the process and
+// of the X server (XVFB_PID) per wall second and the frames that moved:
+//   floor_scroll        (c) a precise timer at the screen's frame rate
+//   floor_scroll due    (c-due) the same, woken only at the frames where the
+//                       next pixel is due
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double processCpuSeconds(const QByteArray &pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (pid.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray all = f.readAll();
+    const QList<QByteArray> fields = all.mid(all.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+constexpr int kFrame = 432, kStrip = 1080, kPause = 1500;
+
+class Strip : public QWidget {
+public:
+    Strip(bool due, int frameMs)
+        : m_due(due), m_frameMs(frameMs), m_image(kStrip, 56, QImage::Format_RGB32) {
+        setFixedSize(kFrame, 56);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        m_image.fill(QColor(64, 64, 64));
+        QPainter p(&m_image);
+        for (int x = 0; x < kStrip; x += 6)
+            p.fillRect(x, (x / 6) % 50, 4, 4, QColor(255, 192, 128));
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { frame(); });
+    }
+    void run(int speed) {
+        m_speed = speed;
+        m_x = kFrame;
+        m_shown = kFrame;
+        m_clock.start();
+        m_next = 0;
+        m_frames = 0;
+        frame();
+    }
+    void stop() { m_timer.stop(); }
+    int frames() const { return m_frames; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), QColor(64, 64, 64));
+        p.drawImage(QPoint(m_shown, 0), m_image);
+    }
+
+private:
+    // One pass a millisecond up to `t`: the strip's motion, wrap and pause.
+    void passTo(qint64 t) {
+        while (m_next <= t) {
+            m_x -= m_speed / 200.0 + m_speed / 200;
+            qint64 length = 1;
+            if (m_x <= -kStrip) {
+                m_x = kFrame;
+                length = kPause;
+            }
+            m_next += length;
+        }
+    }
+    qint64 nextMove() const {
+        // The first pass whose position shows another pixel.
+        double x = m_x;
+        qint64 at = m_next;
+        for (int i = 0; i < 4000; ++i) {
+            double nx = x - (m_speed / 200.0 + m_speed / 200);
+            qint64 length = 1;
+            if (nx <= -kStrip)
+                nx = kFrame, length = kPause;
+            if (std::lround(nx) != m_shown)
+                return at;
+            x = nx;
+            at += length;
+        }
+        return at;
+    }
+    void frame() {
+        const qint64 now = m_clock.elapsed();
+        passTo(now);
+        const int shown = int(std::lround(m_x));
+        if (shown != m_shown) {
+            scroll(shown - m_shown, 0);
+            m_shown = shown;
+            ++m_frames;
+        }
+        qint64 wake = now + m_frameMs;
+        if (m_due) {
+            const qint64 move = nextMove();
+            wake = std::max(now + 1, (move + m_frameMs - 1) / m_frameMs * m_frameMs);
+        }
+        m_timer.start(int(wake - now));
+    }
+
+    bool m_due;
+    int m_frameMs;
+    QImage m_image;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    int m_speed = 5;
+    double m_x = kFrame;
+    int m_shown = kFrame;
+    qint64 m_next = 0;
+    int m_frames = 0;
+};
+
+void waitMs(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const bool due = argc > 1 && qstrcmp(argv[1], "due") == 0;
+    const double hz = QGuiApplication::primaryScreen()->refreshRate();
+    const int frameMs = std::clamp(int(std::floor(1000.0 / (hz > 1 ? hz : 60.0))), 4, 40);
+    const int seconds = qEnvironmentVariableIntValue("MT_SCROLL_SECONDS") > 0
+                            ? qEnvironmentVariableIntValue("MT_SCROLL_SECONDS")
+                            : 8;
+    const QByteArray xPid = qgetenv("XVFB_PID");
+    Strip strip(due, frameMs);
+    strip.show();
+    waitMs(1000);
+    for (int speed : {5, 200, 2000}) {
+        const double cpu0 = cpuSeconds(), x0 = processCpuSeconds(xPid);
+        QElapsedTimer wall;
+        wall.start();
+        strip.run(speed);
+        waitMs(seconds * 1000);
+        strip.stop();
+        const double w = double(wall.nsecsElapsed()) / 1e9;
+        std::printf("%6d %8.2f %8.2f %7d\n", speed, 100 * (cpuSeconds() - cpu0) / w,
+                    x0 >= 0 ? 100 * (processCpuSeconds(xPid) - x0) / w : -1.0, strip.frames());
+        std::fflush(stdout);
+    }
+    return 0;
+}
