@@ -97,6 +97,12 @@ void RouteOperation::DispData(int nIndex) {
     }
 }
 
+void RouteOperation::redrawTicket() {
+    const int row = m_route.CurrentRow;
+    if (m_preview && m_route.RowCount > 0 && row >= 1 && row <= FareTable::Capacity)
+        m_preview(row);
+}
+
 void RouteOperation::step(StepDirection direction) {
     try {
         const std::optional<qint16> target = RouteRules::stepTarget(direction, m_route);

@@ -45,6 +45,10 @@ public:
     // The strip shows the current stop again with the options in force.
     void redrawStopName();
 
+    // The ticket preview draws the current stop's ticket again with the
+    // options in force; nothing before the first reset.
+    void redrawTicket();
+
     const QString &heldTicketDate() const { return m_heldTicketDate; }
 
 private:
