@@ -56,7 +56,8 @@ bool WrappingRadioButton::hitButton(const QPoint &pos) const {
 PageButton::PageButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {
     setCheckable(true);
     setAutoDefault(false);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PageButton::paintEvent(QPaintEvent *) {

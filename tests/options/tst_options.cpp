@@ -15,6 +15,7 @@
 #include "panel/Form1.h"
 #include "reslib/Pickers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -114,6 +115,8 @@ private slots:
     void okFromTheConsoleReenablesAndRedraws();
     void closeRequestIsOk();
     void previewPageHooks();
+    void keyboardReachesPagesAndOk();
+    void minimisedComesStraightBack();
 };
 
 void TestOptions::windowAndPageButtons() {
@@ -123,7 +126,9 @@ void TestOptions::windowAndPageButtons() {
     QCOMPARE(d->size(), QSize(638, 374));
     QCOMPARE(d->minimumSize(), d->maximumSize());
     QCOMPARE(d->windowFlags() & Qt::WindowType_Mask, Qt::Tool); // no task-bar entry
-    QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
+    // A close box (taken as OK) is what keeps a window manager from adding
+    // the others.
+    QVERIFY(d->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 192));
@@ -636,6 +641,59 @@ void TestOptions::closeRequestIsOk() {
     p.dialog()->close();
     QVERIFY(!p.dialog()->isVisible());
     QCOMPARE(p.board()->Degit(1)->BackColor(), RGB(9, 9, 9));
+}
+
+void TestOptions::keyboardReachesPagesAndOk() {
+    Program p;
+    frmOption *d = p.open();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    auto focused = [] { return QApplication::focusWidget(); };
+    auto tabTo = [&](QWidget *target) {
+        for (int i = 0; i < 200 && focused() != target; ++i)
+            QTest::keyClick(focused() ? focused() : d, Qt::Key_Tab);
+        return focused() == target;
+    };
+    // Tab reaches the page buttons at the one in front; the arrow keys bring
+    // the next page, Return or Space on a page button its page.
+    QVERIFY(tabTo(p.find<QPushButton>("Option1_0")));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(focused(), p.find<QPushButton>("Option1_1"));
+    QCOMPARE(d->frontPage(), 1);
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(d->frontPage(), 0);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(focused(), p.find<QPushButton>("Option1_4"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(d->frontPage(), 4);
+    // The sound page's sub-page buttons, on that page.
+    QVERIFY(tabTo(p.find<QPushButton>("Option5_0")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(d->soundSubPage(), 0);
+    // 「送り・戻し時のサウンド...」 lies left of 「放送前のサウンド...」.
+    QTest::keyClick(focused(), Qt::Key_Left);
+    QCOMPARE(focused(), p.find<QPushButton>("Option5_1"));
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(d->soundSubPage(), 1);
+    // Return in a text box leaves the dialog up; on the focused OK it is OK.
+    QVERIFY(tabTo(p.find<QLineEdit>("txtSelectSound_0")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QVERIFY(d->isVisible());
+    QVERIFY(tabTo(p.find<QPushButton>("Command4")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QVERIFY(!d->isVisible());
+}
+
+void TestOptions::minimisedComesStraightBack() {
+    Program p;
+    frmOption *d = p.open();
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        d->setWindowState(state);
+        QTRY_VERIFY(!(d->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)));
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->size(), QSize(638, 374));
+    }
 }
 
 void TestOptions::previewPageHooks() {
