@@ -117,6 +117,7 @@ private slots:
     void previewPageHooks();
     void keyboardReachesPagesAndOk();
     void minimisedComesStraightBack();
+    void pressedSubPageButtonLooksPressed();
 };
 
 void TestOptions::windowAndPageButtons() {
@@ -693,6 +694,37 @@ void TestOptions::minimisedComesStraightBack() {
         QTRY_VERIFY(!(d->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)));
         QVERIFY(d->isVisible());
         QCOMPARE(d->size(), QSize(638, 374));
+    }
+}
+
+void TestOptions::pressedSubPageButtonLooksPressed() {
+    Program p;
+    frmOption *d = p.open();
+    p.click("Option1_4");
+    // The face's mean grey level, inside the bevel and the caption's ends.
+    auto face = [&p](const char *name) {
+        const QImage image = p.find<QPushButton>(name)->grab().toImage();
+        qint64 sum = 0;
+        int n = 0;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < 16; ++x, ++n)
+                sum += qGray(image.pixel(x, y));
+        return double(sum) / n;
+    };
+    // Down as the page button of the page in front is, and plainly darker
+    // than the one that is up.
+    const double pressedPage = face("Option1_4");
+    for (int front : {0, 1}) {
+        d->Option5_Click(front);
+        const char *down = front == 0 ? "Option5_0" : "Option5_1";
+        const char *up = front == 0 ? "Option5_1" : "Option5_0";
+        const QString seen = QStringLiteral("%1: %2 / %3 / page %4")
+                                 .arg(front)
+                                 .arg(face(down))
+                                 .arg(face(up))
+                                 .arg(pressedPage);
+        QVERIFY2(qAbs(face(down) - pressedPage) < 8, qPrintable(seen));
+        QVERIFY2(face(down) + 40 < face(up), qPrintable(seen));
     }
 }
 
