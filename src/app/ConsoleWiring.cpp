@@ -25,6 +25,7 @@ void connectConsole(frmCtl &console, RouteOperation &route, QWidget &panel,
                          panel.setEnabled(true);
                          console.setEnabled(true);
                          route.redrawStopName();
+                         route.redrawTicket();
                      });
 }
 

@@ -20,6 +20,7 @@
 #include "panel/Form1.h"
 #include "panel/LampTestWaitLoop.h"
 #include "panel/PanelBoard.h"
+#include "persist/WindowInfo.h"
 #include "persist/mdlIniIoEx.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
@@ -196,9 +197,11 @@ void Simulator::start() {
     connect(timer, &QTimer::timeout, this, [this, timer] {
         const bool framed = m_console->frameGeometry().size() != m_console->size();
         // A place restored from the settings is the frame's: set it again
-        // now that the frame is known.
+        // now that the frame is known, the whole frame within reach.
         if (framed && m_restoredConsolePlace)
-            m_console->move(*m_restoredConsolePlace);
+            WindowInfo::moveReachable(*m_console, *m_restoredConsolePlace,
+                                      m_services.screens ? m_services.screens()
+                                                         : QList<QRect>{screenRect()});
         else if (framed)
             placeConsole();
         if (framed || ++m_placementChecks >= 60)

@@ -3,6 +3,7 @@
 #include "base/GivenOr.h"
 
 #include "console/BacklightGroup.h"
+#include "console/ConsoleKeys.h"
 #include "console/ConsoleLayout.h"
 #include "console/ConsoleLook.h"
 #include "console/ConsolePreview.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -44,6 +46,95 @@ frmCtl::frmCtl(SoundPort &sound, const Options &options, SpeechEngineFactory mak
 
     buildStepping();
     buildGroups(std::move(makeEngine), preview);
+
+    // The keys work the console whichever of its controls holds the focus.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    setKeyTooltips();
+}
+
+void frmCtl::setKeyTooltips() {
+    using ConsoleKeys::Action;
+    using ConsoleKeys::tooltip;
+    for (int d = 0; d < 10; ++d)
+        m_keys[static_cast<size_t>(d)]->setToolTip(tooltip(Action::Digit, d));
+    m_keys[10]->setToolTip(tooltip(Action::Route));
+    m_keys[11]->setToolTip(tooltip(Action::Section));
+    for (QPushButton *b : m_resetButtons)
+        b->setToolTip(tooltip(Action::Reset));
+    m_stepButtons[0]->setToolTip(tooltip(Action::StepBack));
+    m_stepButtons[1]->setToolTip(tooltip(Action::StepForward));
+    m_displayClear->setToolTip(tooltip(Action::DisplayClear));
+    m_lateNight->setToolTip(tooltip(Action::LateNight));
+    m_settings->setToolTip(tooltip(Action::Options));
+    m_tapeGroup->backButton()->setToolTip(tooltip(Action::TapeBack));
+    m_tapeGroup->nextButton()->setToolTip(tooltip(Action::TapeForward));
+    m_tapeGroup->stopButton()->setToolTip(tooltip(Action::TapeStop));
+    for (QFrame *frame : m_frames)
+        frame->setToolTip(QStringLiteral("ダブルクリック または F2: もう一方の入力を前に"));
+}
+
+bool frmCtl::consoleKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    using ConsoleKeys::Action;
+    const ConsoleKeys::Press press = ConsoleKeys::pressFor(key, modifiers);
+    if (press.action == Action::None)
+        return false;
+    // A key held down works its button once, as a button held down does.
+    if (autoRepeat)
+        return true;
+    // What a key presses is the button itself: a disabled button (during a
+    // reset, before the first one) ignores it, as it ignores a click. The
+    // entry keys are the keypad's, when the keypad is in front.
+    QAbstractButton *button = nullptr;
+    const bool keypadInFront = frontEntryFrame() == 1;
+    switch (press.action) {
+    case Action::None:
+        break;
+    case Action::Digit:
+        button = keypadInFront ? m_keys[static_cast<size_t>(press.digit)] : nullptr;
+        break;
+    case Action::Route:
+        button = keypadInFront ? m_keys[10] : nullptr;
+        break;
+    case Action::Section:
+        button = keypadInFront ? m_keys[11] : nullptr;
+        break;
+    case Action::Reset:
+        button = m_resetButtons[static_cast<size_t>(frontEntryFrame())];
+        break;
+    case Action::StepBack:
+        button = m_stepButtons[0];
+        break;
+    case Action::StepForward:
+        button = m_stepButtons[1];
+        break;
+    case Action::TapeBack:
+        button = m_tapeGroup->backButton();
+        break;
+    case Action::TapeForward:
+        button = m_tapeGroup->nextButton();
+        break;
+    case Action::TapeStop:
+        button = m_tapeGroup->stopButton();
+        break;
+    case Action::DisplayClear:
+        button = m_displayClear;
+        break;
+    case Action::LateNight:
+        button = m_lateNight;
+        break;
+    case Action::Options:
+        button = m_settings;
+        break;
+    case Action::SwapEntryFrame:
+        if (m_frames[static_cast<size_t>(frontEntryFrame())]->isEnabled())
+            sendEntryFrameBehind(frontEntryFrame());
+        return true;
+    }
+    if (button && button->isEnabled())
+        button->click();
+    return true;
 }
 
 void frmCtl::buildStepping() {
@@ -165,6 +256,11 @@ void frmCtl::changeEvent(QEvent *event) {
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (consoleKey(key->key(), key->modifiers(), key->isAutoRepeat()))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
             QFrame *frame = m_frames[static_cast<size_t>(i)];

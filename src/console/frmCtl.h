@@ -88,6 +88,9 @@ public:
     void stepButton(int direction);
     void displayClearClicked();
     void openOptions();
+    // A key of the computer's keyboard as the console's button it stands for
+    // (see ConsoleKeys.h); true when the key is one of the console's.
+    bool consoleKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false);
 
     // ConsolePort
     bool lateNightFare() const override;
@@ -131,6 +134,7 @@ private:
     void buildGroups(SpeechEngineFactory makeEngine, const PreviewServices &preview);
     void playEntrySound(bool routeSetSound);
     void showKeypad();
+    void setKeyTooltips();
 
     bool m_loaded = false;
     std::array<QFrame *, 2> m_frames{};

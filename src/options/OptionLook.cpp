@@ -1,8 +1,36 @@
 #include "options/OptionLook.h"
 
+#include "display/CaptionBreak.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+void drawBrokenText(QPainter &p, const QRectF &area, const QString &text, Qt::Alignment alignment) {
+    const QFontMetricsF metrics(p.font());
+    const QStringList lines =
+        CaptionBreak::lines(text, area.width(), [&metrics](QStringView piece) {
+            return metrics.horizontalAdvance(piece.toString());
+        });
+    const qreal step = metrics.lineSpacing();
+    const qreal height = step * qreal(lines.size());
+    qreal y = area.top();
+    if (alignment & Qt::AlignVCenter)
+        y += (area.height() - height) / 2;
+    const Qt::Alignment across = alignment & Qt::AlignHorizontal_Mask;
+    for (const QString &line : lines) {
+        p.drawText(QRectF(area.left(), y, area.width(), step), int(across | Qt::AlignTop), line);
+        y += step;
+    }
+}
+
+void NoteLabel::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    drawBrokenText(p, contentsRect(), text(), Qt::AlignLeft | Qt::AlignTop);
+}
 
 ColourButton::ColourButton(QWidget *parent) : QPushButton(parent) {
     setAutoDefault(false);
@@ -42,11 +70,10 @@ void WrappingRadioButton::paintEvent(QPaintEvent *) {
     mark.rect = QRect(indicator.left(), 1, indicator.width(), indicator.height());
     p.drawPrimitive(QStyle::PE_IndicatorRadioButton, mark);
     const int left = indicator.right() + 5;
-    QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     p.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(QRectF(left, 0, width() - left, height()), text(), wrap);
+    drawBrokenText(p, QRectF(left, 0, width() - left, height()), text(),
+                   Qt::AlignLeft | Qt::AlignTop);
 }
 
 bool WrappingRadioButton::hitButton(const QPoint &pos) const {
@@ -56,7 +83,8 @@ bool WrappingRadioButton::hitButton(const QPoint &pos) const {
 PageButton::PageButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {
     setCheckable(true);
     setAutoDefault(false);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PageButton::paintEvent(QPaintEvent *) {
@@ -69,13 +97,10 @@ void PageButton::paintEvent(QPaintEvent *) {
     p.drawControl(QStyle::CE_PushButton, option);
     if (isChecked())
         p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(0, 0, 0, 56));
-    QStringList lines = text().split(QChar(0x3000), Qt::SkipEmptyParts);
-    QTextOption wrap(Qt::AlignCenter);
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QRectF area = rect().adjusted(3, 3, -3, -3);
     if (isChecked())
         area.translate(1, 1);
     p.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(area, lines.join(QChar::LineSeparator), wrap);
+    drawBrokenText(p, area, text(), Qt::AlignCenter);
 }

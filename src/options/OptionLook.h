@@ -5,8 +5,26 @@
 
 #include "base/Colour.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+class QPainter;
+
+// Draws `text` in `area` broken into lines where a Japanese reader expects
+// (display/CaptionBreak), each line aligned by `alignment`, the block at the
+// top or centred as `alignment` says.
+void drawBrokenText(QPainter &p, const QRectF &area, const QString &text, Qt::Alignment alignment);
+
+// A note whose text breaks onto further lines within its width.
+class NoteLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // A button whose whole face shows its colour.
 class ColourButton : public QPushButton {
@@ -37,7 +55,7 @@ protected:
 };
 
 // A page button: a push button that stays down while its page is in front.
-// Its caption breaks at full-width blanks first, then wherever it must.
+// Its caption breaks at full-width blanks first, then where a reader expects.
 class PageButton : public QPushButton {
     Q_OBJECT
 public:

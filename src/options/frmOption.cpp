@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 constexpr QRect PageButtonPlace(int i) {
@@ -28,8 +29,13 @@ constexpr QRect OkButton{548, 342, 84, 26};
 
 frmOption::frmOption(Options &options, const QDate &today, Pickers *pickers,
                      PreviewServices preview, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_options(options),
-      m_pickers(pickers) {
+    // The close hint is what makes the platform declare the frame's boxes:
+    // without it a window manager draws its own set, minimise included, and
+    // a minimised modal dialog leaves nothing on the screen to bring back.
+    // A close request is taken as OK (closeEvent).
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_options(options), m_pickers(pickers) {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -77,6 +83,7 @@ frmOption::frmOption(Options &options, const QDate &today, Pickers *pickers,
     ok->setGeometry(OkButton);
     ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    pressOnReturn();
 
     m_pluginPage = new PluginPage(*this, m_options, preview);
 }
@@ -133,6 +140,7 @@ void frmOption::buildPages() {
     buildPage4(m_pages[4]);
     buildPage5(m_pages[5]);
     m_built = true;
+    pressOnReturn();
     readModel();
     showPages();
     emit pagesCreated();
@@ -193,6 +201,20 @@ void frmOption::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
+void frmOption::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible())
+                return;
+            showNormal();
+            raise();
+            activateWindow();
+        });
+}
+
 void frmOption::keyPressEvent(QKeyEvent *event) {
     // Escape does not leave the dialog; only OK does.
     if (event->key() == Qt::Key_Escape) {
@@ -200,6 +222,28 @@ void frmOption::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void frmOption::pressOnReturn() {
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->installEventFilter(this);
+}
+
+bool frmOption::eventFilter(QObject *watched, QEvent *event) {
+    // Return or Enter on a focused push button (OK, a page button) presses
+    // it, as Space does; no button is the default, so in a text box it does
+    // nothing.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            if (!key->isAutoRepeat())
+                button->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // Bindings ------------------------------------------------------------------

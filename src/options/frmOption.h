@@ -97,7 +97,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // While the dialog is up the windows under it take no input: minimised
+    // or maximised by a window manager, it comes straight back as it was.
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:
@@ -122,6 +126,8 @@ private:
     QWidget *buildPreBroadcastGroup(QWidget *page);
     void soundRow(QWidget *parent, int index, const QRect &box, QString &field);
 
+    // Return on any of the dialog's push buttons presses it.
+    void pressOnReturn();
     void readModel();
     void applyEnablingRules();
     void showPages();

@@ -19,7 +19,7 @@
 namespace {
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &place, bool wrap = false) {
-    auto *l = new QLabel(text, parent);
+    QLabel *l = wrap ? new NoteLabel(text, parent) : new QLabel(text, parent);
     l->setGeometry(place);
     l->setWordWrap(wrap);
     if (wrap)
@@ -320,10 +320,9 @@ void frmOption::buildPage4(QWidget *page) {
                                  QStringLiteral("送り・戻し時のサウンド...")};
     const QRect places[2] = {QRect(182, 66, 170, 24), QRect(8, 66, 170, 24)};
     for (int i = 0; i < 2; ++i) {
-        auto *b = new QPushButton(captions[i], page);
+        // Drawn down while its group is in front, as the page buttons are.
+        auto *b = new PageButton(captions[i], page);
         b->setObjectName(QStringLiteral("Option5_%1").arg(i));
-        b->setCheckable(true);
-        b->setAutoDefault(false);
         b->setGeometry(places[i]);
         sub->addButton(b, i);
         m_soundButtons[static_cast<size_t>(i)] = b;

@@ -60,14 +60,12 @@ QPoint place(qint32 left, qint32 top) {
     return {WindowPlacement::fromTwips(left), WindowPlacement::fromTwips(top)};
 }
 
-// Moves a window to its stored place, or onto the nearest screen when that
-// place would leave it wholly off every screen.
+} // namespace
+
 void moveReachable(QWidget &window, QPoint topLeft, const QList<QRect> &screens) {
     const QRect frame(topLeft, window.frameGeometry().size());
     window.move(WindowPlacement::reachable(frame, screens));
 }
-
-} // namespace
 
 ControlPanelState GetCtrlDataInfo(const frmCtl &console) {
     ControlPanelState state;

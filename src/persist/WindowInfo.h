@@ -11,6 +11,8 @@
 #include <array>
 
 class Form1;
+class QWidget;
+class QPoint;
 class frmCtl;
 
 namespace WindowInfo {
@@ -24,9 +26,15 @@ ControlPanelState GetCtrlDataInfo(const frmCtl &console);
 // replayed. A control that changes runs its handler as a click would. A
 // scroll value beyond its bar raises 380 (6 beyond 16 bits), a check state
 // other than 0, 1 or 2 raises 380 and an entry frame other than 0 or 1 raises
-// 340; the steps after it are not run. A place off every screen is pulled
-// back onto the nearest one.
+// 340; the steps after it are not run. A place the screens do not show
+// wholly is pulled back onto them (WindowPlacement::reachable).
 void SetCtrlDataInfo(frmCtl &console, const ControlPanelState &state, const QList<QRect> &screens);
+
+// Moves a window to `topLeft` (its frame's top left), pulled back onto the
+// screens by its frame as it is now: under a window manager the frame is
+// known only some time after the window is shown, and a place checked by the
+// inside size alone may leave the frame's bottom or right below the screen.
+void moveReachable(QWidget &window, QPoint topLeft, const QList<QRect> &screens);
 
 // The board's place, and back (pulled onto a screen like the console's).
 PanelWindowPosition GetFormInfo(const Form1 &panel);

@@ -87,9 +87,7 @@ void RouteOperation::DispData(int nIndex) {
     for (const RouteRules::CellWrite &w : writes)
         board.setCellValue(w.cell, w.value);
 
-    m_ticket.showTicket(mdlSeiriken::fields(row.StopName, row.TicketNumber, nIndex,
-                                            m_route.RouteNumber, m_options, m_heldTicketDate,
-                                            m_clock.now()));
+    showTicket(nIndex);
 
     announceOtherNames(nIndex);
     if (nIndex == 1) {
@@ -100,6 +98,19 @@ void RouteOperation::DispData(int nIndex) {
         board.setTsugiwaMode(m_options.TsugiwaMode);
         board.setChimei(row.StopName);
     }
+}
+
+void RouteOperation::showTicket(int nIndex) {
+    const FareRow &row = m_table.row(nIndex);
+    m_ticket.showTicket(mdlSeiriken::fields(row.StopName, row.TicketNumber, nIndex,
+                                            m_route.RouteNumber, m_options, m_heldTicketDate,
+                                            m_clock.now()));
+}
+
+void RouteOperation::redrawTicket() {
+    const int row = m_route.CurrentRow;
+    if (m_route.RowCount > 0 && row >= 1 && row <= FareTable::Capacity)
+        showTicket(row);
 }
 
 void RouteOperation::step(StepDirection direction) {

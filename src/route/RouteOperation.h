@@ -48,12 +48,17 @@ public:
     // The strip shows the current stop again with the options in force.
     void redrawStopName();
 
+    // The ticket preview draws the current stop's ticket again with the
+    // options in force; nothing before the first reset.
+    void redrawTicket();
+
     const QString &heldTicketDate() const { return m_heldTicketDate; }
     // The route's names in other languages, read at the reset.
     const StopNames &stopNames() const { return m_stopNames; }
 
 private:
     void play(const QString &file, const QString &suffix, bool sync);
+    void showTicket(int nIndex);
     void runReset(const QString &routeText, const QString &sectionText);
     void loadStopNames(const QString &folder);
     void announceOtherNames(int nIndex);

@@ -1,5 +1,6 @@
 #include "settings/WindowPlacement.h"
 
+#include <QRegion>
 #include <QtMath>
 
 #include <algorithm>
@@ -39,19 +40,34 @@ int clampInto(int start, int length, int areaStart, int areaLength) {
 QPoint reachable(const QRect &frame, const QList<QRect> &screens) {
     if (screens.isEmpty())
         return frame.topLeft();
-    const QRect *nearest = nullptr;
-    qint64 best = std::numeric_limits<qint64>::max();
+    QRegion uncovered(frame);
+    for (const QRect &screen : screens)
+        uncovered -= QRegion(screen);
+    if (uncovered.isEmpty())
+        return frame.topLeft();
+    // The screen that holds most of it, or the nearest when none holds any.
+    const QRect *target = nullptr;
+    qint64 bestArea = 0;
     for (const QRect &screen : screens) {
-        if (screen.intersects(frame))
-            return frame.topLeft();
-        const qint64 d = distance2(frame, screen);
-        if (d < best) {
-            best = d;
-            nearest = &screen;
+        const QRect common = screen.intersected(frame);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            target = &screen;
         }
     }
-    return {clampInto(frame.left(), frame.width(), nearest->left(), nearest->width()),
-            clampInto(frame.top(), frame.height(), nearest->top(), nearest->height())};
+    if (!target) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (const QRect &screen : screens) {
+            const qint64 d = distance2(frame, screen);
+            if (d < best) {
+                best = d;
+                target = &screen;
+            }
+        }
+    }
+    return {clampInto(frame.left(), frame.width(), target->left(), target->width()),
+            clampInto(frame.top(), frame.height(), target->top(), target->height())};
 }
 
 } // namespace WindowPlacement

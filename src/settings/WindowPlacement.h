@@ -15,10 +15,12 @@ constexpr int TwipsPerPixel = 15;
 qint32 toTwips(int pixels);
 int fromTwips(qint32 twips);
 
-// Where a window whose frame is `frame` ends up: unchanged when some part of
-// it lies on one of the screens; otherwise moved onto the nearest screen,
-// wholly inside it where it fits (top left first where it does not). With no
-// screen known the place is unchanged.
+// Where a window whose frame is `frame` ends up: unchanged when the screens
+// show all of it; otherwise moved onto the screen that shows most of it (the
+// nearest when none shows any), wholly where it fits and, along a side where
+// it is larger than the screen, from the screen's top or left edge, so that
+// its title bar is on the screen. With no screen known the place is
+// unchanged.
 QPoint reachable(const QRect &frame, const QList<QRect> &screens);
 
 } // namespace WindowPlacement

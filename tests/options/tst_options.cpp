@@ -15,6 +15,7 @@
 #include "panel/Form1.h"
 #include "reslib/Pickers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -114,6 +115,9 @@ private slots:
     void okFromTheConsoleReenablesAndRedraws();
     void closeRequestIsOk();
     void previewPageHooks();
+    void keyboardReachesPagesAndOk();
+    void minimisedComesStraightBack();
+    void pressedSubPageButtonLooksPressed();
 };
 
 void TestOptions::windowAndPageButtons() {
@@ -123,7 +127,9 @@ void TestOptions::windowAndPageButtons() {
     QCOMPARE(d->size(), QSize(638, 374));
     QCOMPARE(d->minimumSize(), d->maximumSize());
     QCOMPARE(d->windowFlags() & Qt::WindowType_Mask, Qt::Tool); // no task-bar entry
-    QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
+    // A close box (taken as OK) is what keeps a window manager from adding
+    // the others.
+    QVERIFY(d->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 192));
@@ -652,6 +658,90 @@ void TestOptions::closeRequestIsOk() {
     p.dialog()->close();
     QVERIFY(!p.dialog()->isVisible());
     QCOMPARE(p.board()->Degit(1)->BackColor(), RGB(9, 9, 9));
+}
+
+void TestOptions::keyboardReachesPagesAndOk() {
+    Program p;
+    frmOption *d = p.open();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    auto focused = [] { return QApplication::focusWidget(); };
+    auto tabTo = [&](QWidget *target) {
+        for (int i = 0; i < 200 && focused() != target; ++i)
+            QTest::keyClick(focused() ? focused() : d, Qt::Key_Tab);
+        return focused() == target;
+    };
+    // Tab reaches the page buttons at the one in front; the arrow keys bring
+    // the next page, Return or Space on a page button its page.
+    QVERIFY(tabTo(p.find<QPushButton>(QStringLiteral("Option1_0"))));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(focused(), p.find<QPushButton>(QStringLiteral("Option1_1")));
+    QCOMPARE(d->frontPage(), 1);
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(d->frontPage(), 0);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(focused(), p.find<QPushButton>(QStringLiteral("Option1_4")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(d->frontPage(), 4);
+    // The sound page's sub-page buttons, on that page.
+    QVERIFY(tabTo(p.find<QPushButton>(QStringLiteral("Option5_0"))));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(d->soundSubPage(), 0);
+    // 「送り・戻し時のサウンド...」 lies left of 「放送前のサウンド...」.
+    QTest::keyClick(focused(), Qt::Key_Left);
+    QCOMPARE(focused(), p.find<QPushButton>(QStringLiteral("Option5_1")));
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(d->soundSubPage(), 1);
+    // Return in a text box leaves the dialog up; on the focused OK it is OK.
+    QVERIFY(tabTo(p.find<QLineEdit>(QStringLiteral("txtSelectSound_0"))));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QVERIFY(d->isVisible());
+    QVERIFY(tabTo(p.find<QPushButton>(QStringLiteral("Command4"))));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QVERIFY(!d->isVisible());
+}
+
+void TestOptions::minimisedComesStraightBack() {
+    Program p;
+    frmOption *d = p.open();
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        d->setWindowState(state);
+        QTRY_VERIFY(!(d->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)));
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->size(), QSize(638, 374));
+    }
+}
+
+void TestOptions::pressedSubPageButtonLooksPressed() {
+    Program p;
+    frmOption *d = p.open();
+    p.click(QStringLiteral("Option1_4"));
+    // The face's mean grey level, inside the bevel and the caption's ends.
+    auto face = [&p](const char *name) {
+        const QImage image = p.find<QPushButton>(QLatin1String(name))->grab().toImage();
+        qint64 sum = 0;
+        int n = 0;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < 16; ++x, ++n)
+                sum += qGray(image.pixel(x, y));
+        return double(sum) / n;
+    };
+    // Down as the page button of the page in front is, and plainly darker
+    // than the one that is up.
+    const double pressedPage = face("Option1_4");
+    for (int front : {0, 1}) {
+        d->Option5_Click(front);
+        const char *down = front == 0 ? "Option5_0" : "Option5_1";
+        const char *up = front == 0 ? "Option5_1" : "Option5_0";
+        const QString seen = QStringLiteral("%1: %2 / %3 / page %4")
+                                 .arg(front)
+                                 .arg(face(down))
+                                 .arg(face(up))
+                                 .arg(pressedPage);
+        QVERIFY2(qAbs(face(down) - pressedPage) < 8, qPrintable(seen));
+        QVERIFY2(face(down) + 40 < face(up), qPrintable(seen));
+    }
 }
 
 void TestOptions::previewPageHooks() {

@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "console/ConsolePreview.h"
 #include "controls/ChimeiCtl_DX.h"
+#include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "reslib/Dlg110.h"
 
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 using namespace PluginFixture;
 
@@ -35,6 +37,7 @@ private slots:
     void copyPutsThePictureOnTheClipboard();
     void ticketOfEachStop();
     void previewOffStaysWhite();
+    void okRedrawsTheTicket();
     void valuesThePluginReceives_data();
     void valuesThePluginReceives();
 };
@@ -286,6 +289,29 @@ void TestConsolePreview::previewOffStaysWhite() {
     p.usePlugin(p.dir.filePath(QStringLiteral("5.hy3")));
     p.click(QStringLiteral("Command2_1"));
     QVERIFY(allWhite(p.picture()));
+}
+
+void TestConsolePreview::okRedrawsTheTicket() {
+    Program p;
+    // Before any reset, OK draws no ticket.
+    auto chooseAndOk = [&p] {
+        QTimer::singleShot(0, p.sim->optionsDialog(), [&p] {
+            p.usePlugin(samplePlugin(QStringLiteral("barcode.4SP")));
+            auto *ok = p.sim->optionsDialog()->findChild<QPushButton *>(QStringLiteral("Command4"));
+            QVERIFY(ok);
+            ok->click();
+        });
+        p.click(QStringLiteral("Command4"));
+    };
+    chooseAndOk();
+    QVERIFY(allWhite(p.picture()));
+    p.sim->options().UseTicketPreview = 0;
+    p.reset();
+    p.click(QStringLiteral("Command2_1"));
+    QVERIFY(allWhite(p.picture()));
+    // The plug-in chosen and OK: the current stop's ticket at once.
+    chooseAndOk();
+    QCOMPARE(decode(p.picture()), QStringList{QStringLiteral("Codabar:A0050002A")});
 }
 
 void TestConsolePreview::valuesThePluginReceives_data() {

@@ -432,7 +432,8 @@ void TestTicketPlugin::companyCodes() {
                  R"("elements": [{"type": "text", "text": "{company}:{companyCode:04}"}])"),
         QString());
     QVERIFY(plugin);
-    QCOMPARE(plugin->companies, QStringList({"ミルトア交通", "みなと"}));
+    QCOMPARE(plugin->companies,
+             QStringList({QStringLiteral("ミルトア交通"), QStringLiteral("みなと")}));
     TicketFields f;
     const TicketTemplate &t = plugin->elements.front().text;
     QStringList texts;
@@ -441,7 +442,8 @@ void TestTicketPlugin::companyCodes() {
         texts << t.expand(f, *plugin);
     }
     // The code is the company's own, not its place; none chosen or none given is 0.
-    QCOMPARE(texts, QStringList({":0000", "ミルトア交通:0000", "みなと:3407", ":0000"}));
+    QCOMPARE(texts, QStringList({QStringLiteral(":0000"), QStringLiteral("ミルトア交通:0000"),
+                                 QStringLiteral("みなと:3407"), QStringLiteral(":0000")}));
 }
 
 void TestTicketPlugin::checkDigitsDecode_data() {

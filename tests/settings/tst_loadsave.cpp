@@ -67,6 +67,7 @@ struct Program {
             writeFile(settingsPath(), settings);
     }
     QString settingsPath() const { return folder + QStringLiteral("/MT-12.in4"); }
+    QRect screen{0, 0, 1024, 768};
     QString fallbackFolder() const { return dir.filePath(QStringLiteral("config")); }
 
     void start() {
@@ -75,7 +76,7 @@ struct Program {
         s.modelNumber = QStringLiteral("MT-12");
         s.programFolder = folder;
         s.settingsFallbackFolder = fallbackFolder();
-        s.screenRect = [] { return QRect(0, 0, 1024, 768); };
+        s.screenRect = [this] { return screen; };
         s.endProgram = [this] { ++ended; };
         s.clock = &clock;
         sim = std::make_unique<Simulator>(s);
@@ -153,7 +154,10 @@ void TestLoadSave::loadThenSaveGivesTheSameBytes_data() {
 
 void TestLoadSave::loadThenSaveGivesTheSameBytes() {
     QFETCH(QByteArray, bytes);
+    // A screen that shows the stored windows whole, frames included: a
+    // window only partly on the screen is pulled back, and its place changes.
     Program p(bytes);
+    p.screen = QRect(0, 0, 1280, 800);
     p.start();
     QVERIFY2(p.prompts.shown.isEmpty(), qPrintable(p.prompts.shown.join(QLatin1Char('\n'))));
     p.closeWithYes();
@@ -161,6 +165,7 @@ void TestLoadSave::loadThenSaveGivesTheSameBytes() {
     QCOMPARE(readFile(p.settingsPath()), expected);
     // And once more, through a second start.
     Program again(bytes);
+    again.screen = p.screen;
     again.start();
     again.closeWithYes();
     QCOMPARE(readFile(again.settingsPath()), expected);

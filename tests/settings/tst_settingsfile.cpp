@@ -138,8 +138,8 @@ private slots:
     void leftoversOfACutSaveGo();
     void twips_data();
     void twips();
-    void placesOffEveryScreenArePulledBack_data();
-    void placesOffEveryScreenArePulledBack();
+    void placesOffTheScreensArePulledBack_data();
+    void placesOffTheScreensArePulledBack();
 };
 
 void TestSettingsFile::goldenFiles_data() {
@@ -537,21 +537,31 @@ void TestSettingsFile::twips() {
     QCOMPARE(WindowPlacement::fromTwips(twips + 8), pixels + 1);
 }
 
-void TestSettingsFile::placesOffEveryScreenArePulledBack_data() {
+void TestSettingsFile::placesOffTheScreensArePulledBack_data() {
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<int>("screenCount");
     QTest::addColumn<QPoint>("expected");
     // Screen 1 is 1280 x 800 at (0, 0); screen 2 is 1280 x 1024 to its right.
     QTest::newRow("on the screen") << QRect(100, 100, 353, 173) << 1 << QPoint(100, 100);
-    QTest::newRow("partly off stays") << QRect(1200, 700, 353, 173) << 1 << QPoint(1200, 700);
+    QTest::newRow("partly off") << QRect(1200, 700, 353, 173) << 1 << QPoint(927, 627);
+    QTest::newRow("5 x 5 pixels left") << QRect(1275, 795, 529, 282) << 1 << QPoint(751, 518);
+    QTest::newRow("above the top") << QRect(300, -20, 353, 173) << 1 << QPoint(300, 0);
+    QTest::newRow("left of the left") << QRect(-1, 300, 353, 173) << 1 << QPoint(0, 300);
+    QTest::newRow("on the right edge") << QRect(927, 627, 353, 173) << 1 << QPoint(927, 627);
+    QTest::newRow("across both screens") << QRect(1100, 100, 353, 173) << 2 << QPoint(1100, 100);
+    QTest::newRow("below the first, beside the second")
+        << QRect(1100, 900, 353, 173) << 2 << QPoint(1280, 851);
+    QTest::newRow("wider than the screen") << QRect(500, 700, 3000, 173) << 1 << QPoint(0, 627);
+    QTest::newRow("taller than the screen") << QRect(1000, 300, 353, 2000) << 1 << QPoint(927, 0);
     QTest::newRow("from a larger screen") << QRect(2500, 300, 353, 173) << 1 << QPoint(927, 300);
     QTest::newRow("below and left") << QRect(-900, 2000, 353, 173) << 1 << QPoint(0, 627);
-    QTest::newRow("on the second screen") << QRect(2500, 900, 353, 173) << 2 << QPoint(2500, 900);
+    QTest::newRow("on the second screen") << QRect(2000, 800, 353, 173) << 2 << QPoint(2000, 800);
+    QTest::newRow("past the second screen") << QRect(2500, 900, 353, 173) << 2 << QPoint(2207, 851);
     QTest::newRow("second screen nearer") << QRect(3000, 100, 353, 173) << 2 << QPoint(2207, 100);
     QTest::newRow("larger than the screen") << QRect(5000, 5000, 3000, 2000) << 1 << QPoint(0, 0);
 }
 
-void TestSettingsFile::placesOffEveryScreenArePulledBack() {
+void TestSettingsFile::placesOffTheScreensArePulledBack() {
     QFETCH(QRect, frame);
     QFETCH(int, screenCount);
     QFETCH(QPoint, expected);
