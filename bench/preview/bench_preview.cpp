@@ -6,6 +6,7 @@
 #include "console/ConsolePreview.h"
 #include "console/frmCtl.h"
 #include "preview/TicketPluginHost.h"
+#include "preview/TicketRenderer.h"
 #include "reslib/Prompts.h"
 #include "route/RouteOperation.h"
 #include "route/RoutePorts.h"
@@ -97,20 +98,27 @@ void BM_DrawTicket(benchmark::State &state) {
 }
 BENCHMARK(BM_DrawTicket);
 
-void BM_DrawTicketLongNames(benchmark::State &state) {
-    QTemporaryDir dir;
+// 200 stop-name texts in one box, squeezed to its width (or, vertical, to its
+// height).
+QByteArray longNamesPlugin(bool vertical) {
     QByteArray elements;
     for (int i = 0; i < 200; ++i)
-        elements += QByteArray(i ? "," : "") +
-                    R"({"type": "text", "x": 4, "y": 4, "w": 200, "h": 20, "text": "{stop}", )"
-                    R"("fit": true})";
+        elements +=
+            QByteArray(i ? "," : "") + R"({"type": "text", "x": 4, "y": 4, )" +
+            (vertical ? R"("w": 20, "h": 85, "vertical": true, )" : R"("w": 200, "h": 20, )") +
+            R"("text": "{stop}", "fit": true})";
+    return QByteArray(R"({"format": "MT-12 ticket plug-in", "version": 2, )"
+                      R"("info": {"previewWidth": 220, "previewHeight": 93}, "elements": [)") +
+           elements + "]}";
+}
+
+void BM_DrawTicketLongNames(benchmark::State &state) {
+    QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.4SP"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return state.SkipWithError("cannot write the plug-in");
-    file.write(R"({"format": "MT-12 ticket plug-in", "version": 1, )"
-               R"("info": {"previewWidth": 220, "previewHeight": 93}, "elements": [)" +
-               elements + "]}");
+    file.write(longNamesPlugin(false));
     file.close();
     QImage image(220, 93, QImage::Format_RGB32);
     TicketPluginHost host;
@@ -125,5 +133,31 @@ void BM_DrawTicketLongNames(benchmark::State &state) {
         QStringLiteral("200 fit texts, names of %1 characters").arg(state.range(0)).toStdString());
 }
 BENCHMARK(BM_DrawTicketLongNames)->Arg(8)->Arg(32766)->Unit(benchmark::kMillisecond);
+
+// The drawing alone, each text laid out once a ticket or every text drawn
+// anew by QPainter::drawText; across or along the box.
+void BM_DrawTicketTexts(benchmark::State &state) {
+    const bool vertical = state.range(1) != 0;
+    const bool once = state.range(2) != 0;
+    const auto plugin = TicketPluginReader::parse(longNamesPlugin(vertical), QString());
+    if (!plugin)
+        return state.SkipWithError("the plug-in is refused");
+    QImage image(220, 93, QImage::Format_RGB32);
+    TicketFields fields;
+    fields.stopName = QString(static_cast<qsizetype>(state.range(0)), QChar(u'駅'));
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        TicketRenderer::draw(p, *plugin, fields, nullptr, once);
+    }
+    state.SetLabel(QStringLiteral("200 %1 fit texts, names of %2 characters, %3")
+                       .arg(vertical ? QStringLiteral("vertical") : QStringLiteral("across"))
+                       .arg(state.range(0))
+                       .arg(once ? QStringLiteral("laid out once") : QStringLiteral("each anew"))
+                       .toStdString());
+}
+BENCHMARK(BM_DrawTicketTexts)
+    ->ArgsProduct({{8, 32766}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,7 +11,17 @@ class QPainter;
 
 namespace TicketRenderer {
 
-void draw(QPainter &painter, const TicketPlugin &plugin, const TicketFields &fields);
+// What the texts of one ticket cost: laid out, drawn with a layout made for an
+// earlier element, drawn by QPainter::drawText itself.
+struct DrawCounts {
+    int laidOut = 0;
+    int reused = 0;
+    int drawnDirectly = 0;
+};
+
+// layOutOnce = false draws every text with QPainter::drawText, each anew.
+void draw(QPainter &painter, const TicketPlugin &plugin, const TicketFields &fields,
+          DrawCounts *counts = nullptr, bool layOutOnce = true);
 
 // The bars (or modules) of a bar code with its top left at (0, 0), each a
 // filled rectangle; empty when the data cannot be coded in the symbology.

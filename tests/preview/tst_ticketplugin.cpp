@@ -43,6 +43,8 @@ private slots:
     void fullWidthDigits();
     void verticalText();
     void textsDrawnUpTo256Characters();
+    void textsLaidOutOnceATicket_data();
+    void textsLaidOutOnceATicket();
     void refusalNamesKeyAndLine_data();
     void refusalNamesKeyAndLine();
 };
@@ -573,6 +575,77 @@ void TestTicketPlugin::textsDrawnUpTo256Characters() {
     const QString wide = QString::fromUcs4(U"𠮷").repeated(300);
     f.stopName = wide;
     QCOMPARE(t.expand(f, *plugin), QLatin1Char('[') + wide.left(2 * 255));
+}
+
+// A text repeated by many elements is laid out once a ticket, and drawn pixel
+// for pixel as QPainter::drawText draws each element anew: aligned every way,
+// squeezed, clipped by its box, with spaces, tabs and line feeds, along the box.
+void TestTicketPlugin::textsLaidOutOnceATicket_data() {
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("stop");
+    const QString name = QStringLiteral("市民病院前 (北口)");
+    QTest::newRow("left top") << QByteArray(R"("valign": "top")") << name;
+    QTest::newRow("centre") << QByteArray(R"("align": "center", "valign": "center")") << name;
+    QTest::newRow("right bottom") << QByteArray(R"("align": "right", "valign": "bottom")") << name;
+    QTest::newRow("squeezed right")
+        << QByteArray(R"("align": "right", "fit": true)") << name.repeated(5);
+    QTest::newRow("clipped centre")
+        << QByteArray(R"("align": "center", "size": 30)") << name.repeated(3);
+    QTest::newRow("trailing spaces right")
+        << QByteArray(R"("align": "right")") << QStringLiteral("駅前  ");
+    QTest::newRow("tab and line feed")
+        << QByteArray(R"("align": "center", "bold": true)") << QStringLiteral("駅\\t前\\n北口\\r");
+    QTest::newRow("vertical, turned marks")
+        << QByteArray(R"("w": 24, "h": 90, "vertical": true, "align": "center")")
+        << QStringLiteral("ー（北）〜駅");
+    QTest::newRow("vertical squeezed")
+        << QByteArray(R"("w": 24, "h": 90, "vertical": true, "fit": true, "valign": "bottom")")
+        << name.repeated(4);
+}
+
+void TestTicketPlugin::textsLaidOutOnceATicket() {
+    QFETCH(QByteArray, element);
+    QFETCH(QString, stop);
+    QByteArray one = R"({"type": "text", "x": 6, "y": 5, )";
+    if (!element.contains("\"w\""))
+        one += R"("w": 120, "h": 24, )";
+    one += element + (element.isEmpty() ? "" : ", ");
+    QByteArray elements;
+    // Three copies in black, then one in red a pixel down, twice.
+    for (int i = 0; i < 3; ++i)
+        elements += one + R"("text": "{stop}"},)";
+    elements += QByteArray(one).replace("\"y\": 5", "\"y\": 6") +
+                R"("text": "{stop}", "color": "#c00000"},)";
+    elements += QByteArray(one).replace("\"y\": 5", "\"y\": 6") +
+                R"("text": "{stop}", "color": "#c00000"})";
+    const auto plugin = TicketPluginReader::parse(
+        minimal(R"("previewWidth": 140, "previewHeight": 100)", "\"elements\": [" + elements + "]")
+            .replace("\"version\": 1", "\"version\": 2"),
+        QString());
+    QVERIFY(plugin);
+    TicketFields f;
+    f.stopName = QString(stop)
+                     .replace(QLatin1String("\\t"), QLatin1String("\t"))
+                     .replace(QLatin1String("\\n"), QLatin1String("\n"))
+                     .replace(QLatin1String("\\r"), QLatin1String("\r"));
+    auto drawn = [&](bool once, TicketRenderer::DrawCounts *counts) {
+        QImage image(140, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        TicketRenderer::draw(p, *plugin, f, counts, once);
+        return image;
+    };
+    TicketRenderer::DrawCounts anew;
+    const QImage reference = drawn(false, &anew);
+    QVERIFY(ink(reference).isValid());
+    TicketRenderer::DrawCounts counts;
+    QCOMPARE(drawn(true, &counts), reference);
+    QCOMPARE(counts.drawnDirectly, 0);
+    QCOMPARE(counts.laidOut + counts.reused, anew.drawnDirectly);
+    // Two boxes: each text (each character, along the box) laid out twice at most.
+    QVERIFY2(counts.laidOut <= 2 * (anew.drawnDirectly / 5),
+             qPrintable(QStringLiteral("%1 laid out").arg(counts.laidOut)));
+    QVERIFY(counts.reused >= 3 * (anew.drawnDirectly / 5));
 }
 
 // What the tool tells a writer of plug-ins; the program's one message stays.
