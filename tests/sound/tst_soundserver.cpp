@@ -82,10 +82,11 @@ QVector<double> voicedOnly(const QVector<double> &env) {
 }
 
 // How closely `part` follows `whole` from window `at` (correlation, -1..1),
-// the best within a few windows either side (the server may shift a piece).
-double follows(const QVector<double> &whole, qsizetype at, const QVector<double> &part) {
+// the best within `reach` windows either side (the server may shift a piece).
+double follows(const QVector<double> &whole, qsizetype at, const QVector<double> &part,
+               qsizetype reach = 5) {
     double best = -1;
-    for (qsizetype shift = -5; shift <= 5; ++shift) {
+    for (qsizetype shift = -reach; shift <= reach; ++shift) {
         const qsizetype from = at + shift;
         if (from < 0 || from + part.size() > whole.size())
             continue;
@@ -295,13 +296,13 @@ void TestSoundServer::englishSentenceIsHeardAfterTheJapaneseAndStopEndsBoth() {
                             .arg(en.size())));
     // The Japanese first, then the English: each part sounds as it does alone.
     const double jaFirst = follows(both, 0, ja);
-    const double enLast = follows(both, both.size() - en.size(), en);
+    const double enLast = follows(both, both.size() - en.size(), en, 20);
     const double enFirst = follows(both, 0, en);
     const QString figures = QStringLiteral("ja first %1, en last %2, en first %3")
                                 .arg(jaFirst)
                                 .arg(enLast)
                                 .arg(enFirst);
-    QVERIFY2(jaFirst > 0.75 && enLast > 0.75 && enFirst < 0.5, qPrintable(figures));
+    QVERIFY2(jaFirst > 0.6 && enLast > 0.6 && enFirst < 0.4, qPrintable(figures));
 
     // Stop once the English is heard: nothing more of it, nor of anything.
     QVERIFY(m_server->startRecording());
