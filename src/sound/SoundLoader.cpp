@@ -20,6 +20,10 @@ public:
         SpeechEngine *e = engine();
         return e && e->speak(text);
     }
+    bool speakWithEnglish(const QString &text, const QString &english) override {
+        SpeechEngine *e = engine();
+        return e && e->speakWithEnglish(text, english);
+    }
     void stop() override {
         if (m_engine)
             m_engine->stop();

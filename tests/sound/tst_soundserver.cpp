@@ -11,6 +11,7 @@
 #include "audio/Mixer.h"
 #include "console/frmCtl.h"
 #include "reslib/Prompts.h"
+#include "sound/SoundLoader.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 
@@ -52,6 +53,63 @@ QList<int> loudRuns(const QVector<qint16> &left) {
     return runs;
 }
 
+// The loudness of a recording, 10 ms a window (root mean square).
+constexpr int kWindow = kRate / 100;
+QVector<double> envelope(const QVector<qint16> &left) {
+    QVector<double> out;
+    for (qsizetype at = 0; at + kWindow <= left.size(); at += kWindow) {
+        double sum = 0;
+        for (qsizetype i = at; i < at + kWindow; ++i)
+            sum += double(left[i]) * left[i];
+        out << std::sqrt(sum / kWindow);
+    }
+    return out;
+}
+
+// A window with a voice in it.
+bool voiced(double rms) {
+    return rms > 300;
+}
+
+// The voiced windows alone: a pause, or a gap the server leaves when it
+// runs short, takes no room.
+QVector<double> voicedOnly(const QVector<double> &env) {
+    QVector<double> out;
+    for (double rms : env)
+        if (voiced(rms))
+            out << rms;
+    return out;
+}
+
+// How closely `part` follows `whole` from window `at` (correlation, -1..1),
+// the best within `reach` windows either side (the server may shift a piece).
+double follows(const QVector<double> &whole, qsizetype at, const QVector<double> &part,
+               qsizetype reach = 5) {
+    double best = -1;
+    for (qsizetype shift = -reach; shift <= reach; ++shift) {
+        const qsizetype from = at + shift;
+        if (from < 0 || from + part.size() > whole.size())
+            continue;
+        double ma = 0, mb = 0;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            ma += whole[from + i];
+            mb += part[i];
+        }
+        ma /= double(part.size());
+        mb /= double(part.size());
+        double ab = 0, aa = 0, bb = 0;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const double a = whole[from + i] - ma, b = part[i] - mb;
+            ab += a * b;
+            aa += a * a;
+            bb += b * b;
+        }
+        if (aa > 0 && bb > 0)
+            best = std::max(best, ab / std::sqrt(aa * bb));
+    }
+    return best;
+}
+
 } // namespace
 
 class TestSoundServer : public QObject {
@@ -64,6 +122,7 @@ private slots:
     void serverThatAppearsAfterStartIsUsed();
     void keypadSoundOfTheWholeProgramIsHeard();
     void soundsInARowAreWholeAndUnbroken();
+    void englishSentenceIsHeardAfterTheJapaneseAndStopEndsBoth();
 
 private:
     // Plays the tone synchronously; returns how long the call took.
@@ -202,6 +261,71 @@ void TestSoundServer::soundsInARowAreWholeAndUnbroken() {
                  qPrintable(lengths.join(u' ')));
     QVERIFY2(total >= sounds * tone - tone / 50 && total <= sounds * tone + tone / 50,
              qPrintable(QString::number(total)));
+}
+
+void TestSoundServer::englishSentenceIsHeardAfterTheJapaneseAndStopEndsBoth() {
+    // The voice of the run-time module, as the program loads it, through the
+    // server: the Japanese announcement, then the English sentence.
+    QVERIFY(m_server->start());
+    SoundLoader loader;
+    std::unique_ptr<SpeechEngine> voice = loader.makeSpeechEngine();
+    if (!voice)
+        QSKIP("needs the module's Japanese voice data and dictionary");
+    const QString japanese = QStringLiteral("次は、市役所前です。");
+    const QString english = QStringLiteral("The next stop is Shiyakusho-mae.");
+    const auto heard = [&](const QString &ja, const QString &en) {
+        if (!m_server->startRecording() || !voice->speakWithEnglish(ja, en))
+            return QVector<double>();
+        QElapsedTimer t;
+        t.start();
+        while (voice->status() != SpeechEngine::kIdle && t.elapsed() < 30000)
+            QTest::qWait(20);
+        QTest::qWait(300);
+        return voicedOnly(envelope(m_server->stopRecording()));
+    };
+    const QVector<double> ja = heard(japanese, QString());
+    const QVector<double> en = heard(QString(), english);
+    const QVector<double> both = heard(japanese, english);
+    QVERIFY2(ja.size() > 50 && en.size() > 80,
+             qPrintable(QStringLiteral("%1 / %2 windows").arg(ja.size()).arg(en.size())));
+    // Both in one announcement, as much voice as the two alone.
+    QVERIFY2(std::abs(both.size() - ja.size() - en.size()) < 20,
+             qPrintable(QStringLiteral("%1 voiced windows, %2 + %3 alone")
+                            .arg(both.size())
+                            .arg(ja.size())
+                            .arg(en.size())));
+    // The Japanese first, then the English: each part sounds as it does alone.
+    const double jaFirst = follows(both, 0, ja);
+    const double enLast = follows(both, both.size() - en.size(), en, 20);
+    const double enFirst = follows(both, 0, en);
+    const QString figures = QStringLiteral("ja first %1, en last %2, en first %3")
+                                .arg(jaFirst)
+                                .arg(enLast)
+                                .arg(enFirst);
+    QVERIFY2(jaFirst > 0.6 && enLast > 0.6 && enFirst < 0.4, qPrintable(figures));
+
+    // Stop once the English is heard: nothing more of it, nor of anything.
+    QVERIFY(m_server->startRecording());
+    QVERIFY(voice->speakWithEnglish(japanese, english));
+    const qsizetype intoEnglish = ja.size() + en.size() / 3;
+    QVector<qint16> before;
+    QElapsedTimer t;
+    t.start();
+    while (voicedOnly(envelope(before)).size() < intoEnglish && t.elapsed() < 30000)
+        before = m_server->heardSoFar();
+    QCOMPARE(voice->status(), SpeechEngine::kSpeaking);
+    voice->stop();
+    QCOMPARE(voice->status(), SpeechEngine::kIdle);
+    const qsizetype mark = before.size() / kWindow;
+    QTest::qWait(1000);
+    const QVector<double> cut = envelope(m_server->stopRecording());
+    QVERIFY(mark >= intoEnglish);
+    // Nothing is heard from a few periods after the stop.
+    for (qsizetype w = mark + 25; w < cut.size(); ++w)
+        QVERIFY2(!voiced(cut[w]),
+                 qPrintable(
+                     QStringLiteral("%1 ms after the stop: %2").arg((w - mark) * 10).arg(cut[w])));
+    QVERIFY(cut.size() > mark + 75);
 }
 
 QTEST_MAIN(TestSoundServer)

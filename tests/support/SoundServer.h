@@ -92,6 +92,13 @@ public:
         return !m_recorded.isEmpty();
     }
 
+    // The left channel of what was heard so far, the recorder still running.
+    QVector<qint16> heardSoFar() {
+        m_recorder.waitForReadyRead(20);
+        m_recorded += m_recorder.readAllStandardOutput();
+        return leftOf(m_recorded);
+    }
+
     // Stops the recorder and returns the left channel of what it heard.
     QVector<qint16> stopRecording() {
         if (m_recorder.state() == QProcess::NotRunning)
@@ -104,14 +111,18 @@ public:
         m_recorder.kill();
         m_recorder.waitForFinished(5000);
         m_recorded += m_recorder.readAllStandardOutput();
+        return leftOf(m_recorded);
+    }
+
+private:
+    static QVector<qint16> leftOf(const QByteArray &recorded) {
         QVector<qint16> left;
-        const auto *s = reinterpret_cast<const qint16 *>(m_recorded.constData());
-        for (qsizetype i = 0; i + 1 < m_recorded.size() / 2; i += 2)
+        const auto *s = reinterpret_cast<const qint16 *>(recorded.constData());
+        for (qsizetype i = 0; i + 1 < recorded.size() / 2; i += 2)
             left << s[i];
         return left;
     }
 
-private:
     QString m_folder;
     QProcess m_daemon;
     QProcess m_recorder;
