@@ -5,6 +5,7 @@
 #include "base/Fonts.h"
 #include "controls/K_Degit.h"
 #include "options/ApplyOptions.h"
+#include "options/KeepInReach.h"
 #include "options/OptionLook.h"
 #include "options/PluginPage.h"
 #include "reslib/Pickers.h"
@@ -115,6 +116,10 @@ void frmOption::setVisible(bool visible) {
         readModel();
     }
     QDialog::setVisible(visible);
+    if (visible && !m_watched) {
+        keepInReach(this);
+        m_watched = true;
+    }
 }
 
 void frmOption::buildPages() {

@@ -8,8 +8,8 @@
 # question answered No (still running) and Yes (ended).
 # With a fourth argument "wm" the screen has a window manager (openbox), the
 # console's frame must end on the screen's corner, the console offers no
-# maximise and comes straight back when minimised, and the route steps are
-# left out.
+# maximise and comes straight back when minimised, the options dialog sent
+# to another desktop comes back, and the route steps are left out.
 set -euo pipefail
 program=$1 xclose=$2 data=$3 mode=${4:-plain}
 xlit=$(dirname "$xclose")/xlit
@@ -144,6 +144,22 @@ dialog=$(wait_window 'オプション') || fail "the options dialog did not appe
 sleep 0.5
 read -r dx dy dw dh < <(geometry "$dialog")
 [ "$dw $dh" = "638 374" ] || fail "options dialog size ${dw}x$dh"
+if [ "$mode" = wm ] && [ "$(xdotool get_num_desktops 2>/dev/null || echo 1)" -gt 1 ]; then
+    # Sent to another desktop (as the window manager's Shift+Alt+arrow or its
+    # window menu does) the dialog comes back to the desktop in view, above
+    # the console it holds disabled.
+    xdotool set_desktop_for_window "$dialog" 1
+    for _ in $(seq 30); do
+        sleep 0.1
+        [ "$(xdotool get_desktop_for_window "$dialog")" = 0 ] &&
+            xwininfo -id "$dialog" | grep -q IsViewable && break
+    done
+    [ "$(xdotool get_desktop_for_window "$dialog")" = 0 ] ||
+        fail "the dialog stayed on desktop $(xdotool get_desktop_for_window "$dialog")"
+    xwininfo -id "$dialog" | grep -q IsViewable || fail "the dialog is not shown again"
+    read -r dx dy _ _ < <(geometry "$dialog")
+    echo "ok: the dialog sent to another desktop comes back"
+fi
 page() { xdotool mousemove $((dx + 58)) $((dy + 31 + $1 * 54)) click 1; sleep 0.3; }
 yellow=$(count_colour $((dx + 120)) $((dy + 260)) 510 70 255 255 0)
 [ "$yellow" -lt 100 ] || fail "the yellow note shows on page 0"
