@@ -5,9 +5,9 @@
 #include "base/Fonts.h"
 #include "controls/K_Degit.h"
 #include "options/ApplyOptions.h"
-#include "options/KeepInReach.h"
 #include "options/OptionLook.h"
 #include "options/PluginPage.h"
+#include "reslib/KeepInReach.h"
 #include "reslib/Pickers.h"
 
 #include <QButtonGroup>

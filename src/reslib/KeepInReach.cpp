@@ -1,4 +1,4 @@
-#include "options/KeepInReach.h"
+#include "reslib/KeepInReach.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -95,6 +95,7 @@ private:
 } // namespace
 
 void keepInReach(QWidget *dialog) {
+    dialog->winId(); // its window, now
     if (!dialog->windowHandle())
         return;
     dialog->windowHandle()->installEventFilter(new Watch(dialog));

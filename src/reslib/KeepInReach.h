@@ -9,5 +9,5 @@
 
 class QWidget;
 
-// Watches the dialog's window from now on; call once its window exists.
+// Watches the dialog's window from now on (creating it); call once per dialog.
 void keepInReach(QWidget *dialog);
