@@ -7,6 +7,7 @@
 #include "options/ApplyOptions.h"
 #include "options/OptionLook.h"
 #include "options/PluginPage.h"
+#include "reslib/KeepInReach.h"
 #include "reslib/Pickers.h"
 
 #include <QButtonGroup>
@@ -115,6 +116,10 @@ void frmOption::setVisible(bool visible) {
         readModel();
     }
     QDialog::setVisible(visible);
+    if (visible && !m_watched) {
+        keepInReach(this);
+        m_watched = true;
+    }
 }
 
 void frmOption::buildPages() {

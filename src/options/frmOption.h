@@ -142,6 +142,7 @@ private:
     BacklightGroup *m_backlight = nullptr;
 
     bool m_built = false;
+    bool m_watched = false; // kept in reach (reslib/KeepInReach.h)
     int m_front = 0;
     int m_soundSubPage = 1;
     std::array<QWidget *, PageCount> m_pages{};

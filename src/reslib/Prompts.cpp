@@ -1,5 +1,7 @@
 #include "reslib/Prompts.h"
 
+#include "reslib/KeepInReach.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -23,11 +25,13 @@ QMessageBox::Icon toBoxIcon(Prompts::Icon icon) {
 bool Prompts::askYesNo(QWidget *owner, const QString &title, const QString &text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(QMessageBox::Yes);
+    keepInReach(&box);
     return box.exec() == QMessageBox::Yes;
 }
 
 void Prompts::inform(QWidget *owner, const QString &title, const QString &text, Icon icon) {
     QMessageBox box(toBoxIcon(icon), title, text, QMessageBox::Ok, owner);
+    keepInReach(&box);
     box.exec();
 }
 

@@ -8,8 +8,9 @@
 # question answered No (still running) and Yes (ended).
 # With a fourth argument "wm" the screen has a window manager (openbox), the
 # console's frame must end on the screen's corner, the console offers no
-# maximise and comes straight back when minimised, and the route steps are
-# left out.
+# maximise and comes straight back when minimised, the options dialog and
+# the exit question sent to another desktop come back, and the route steps
+# are left out.
 set -euo pipefail
 program=$1 xclose=$2 data=$3 mode=${4:-plain}
 xlit=$(dirname "$xclose")/xlit
@@ -51,6 +52,21 @@ count_colour() {
     convert "$work/crop.png" -fuzz 12% -fill white -opaque "rgb($5,$6,$7)" \
         -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+# A window sent to another desktop comes back to the desktop in view.
+comes_back() { # id what
+    xdotool set_desktop_for_window "$1" 1
+    for _ in $(seq 30); do
+        sleep 0.1
+        [ "$(xdotool get_desktop_for_window "$1")" = 0 ] &&
+            xwininfo -id "$1" | grep -q IsViewable && break
+    done
+    [ "$(xdotool get_desktop_for_window "$1")" = 0 ] ||
+        fail "$2 stayed on desktop $(xdotool get_desktop_for_window "$1")"
+    xwininfo -id "$1" | grep -q IsViewable || fail "$2 is not shown again"
+    echo "ok: $2 sent to another desktop comes back"
+}
+desktops=$(xdotool get_num_desktops 2>/dev/null || echo 1)
+
 click() { # x y, relative to the console
     xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
     sleep 0.3
@@ -144,6 +160,12 @@ dialog=$(wait_window 'オプション') || fail "the options dialog did not appe
 sleep 0.5
 read -r dx dy dw dh < <(geometry "$dialog")
 [ "$dw $dh" = "638 374" ] || fail "options dialog size ${dw}x$dh"
+if [ "$mode" = wm ] && [ "$desktops" -gt 1 ]; then
+    # Sent away as the window manager's Shift+Alt+arrow or its window menu
+    # does, the dialog comes back above the console it holds disabled.
+    comes_back "$dialog" "the options dialog"
+    read -r dx dy _ _ < <(geometry "$dialog")
+fi
 page() { xdotool mousemove $((dx + 58)) $((dy + 31 + $1 * 54)) click 1; sleep 0.3; }
 yellow=$(count_colour $((dx + 120)) $((dy + 260)) 510 70 255 255 0)
 [ "$yellow" -lt 100 ] || fail "the yellow note shows on page 0"
@@ -241,6 +263,9 @@ fi
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"
     box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
+    if [ "$mode" = wm ] && [ "$desktops" -gt 1 ] && [ "$1" = n ]; then
+        comes_back "$box" "the exit question"
+    fi
     xdotool windowfocus --sync "$box" 2>/dev/null || true
     sleep 0.2
     xdotool key --clearmodifiers "$1"
