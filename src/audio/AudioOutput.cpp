@@ -39,11 +39,12 @@ void OfflineOutput::sleep(int ms) {
 
 namespace {
 
-// What the device is asked for: 16-bit stereo at the mixer rate, with three
-// of the mixer's 10 ms periods buffered, so a sound starts within about
-// 30 ms of its command; the server asks for a period at a time. (Two
-// periods underran on a loaded machine.)
-constexpr int kQueuedPeriods = 3;
+// What the device is asked for: 16-bit stereo at the mixer rate, with eight
+// of the mixer's 10 ms periods buffered; the server asks for a period at a
+// time. A sound after a silence does not wait behind them (the queued
+// silence is dropped); one that starts while another plays is heard after
+// them. (Three periods underran on a loaded machine.)
+constexpr int kQueuedPeriods = 8;
 
 pa_simple *openDevice() {
     pa_sample_spec sampleFormat{};
