@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
@@ -162,9 +163,16 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
     strip->parentWidget()->installEventFilter(&probe);
 
     const double cpu0 = cpuSeconds(), x0 = processCpuSeconds(xPid);
+    const qint64 moves0 = ctl->stripMoves();
+    // Under callgrind, one profile per speed (instructions per moved frame
+    // are repeatable where the machine's load makes CPU times vary).
+    CALLGRIND_ZERO_STATS;
     clock.start();
     ctl->SetChimei(name);
     waitMs(seconds * 1000);
+    CALLGRIND_DUMP_STATS_AT(QByteArray("speed " + QByteArray::number(speed)).constData());
+    if (RUNNING_ON_VALGRIND)
+        std::fprintf(stderr, "speed %d: %lld moves\n", speed, ctl->stripMoves() - moves0);
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpu0, x = processCpuSeconds(xPid) - x0;
     strip->removeEventFilter(&probe);

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <sys/resource.h>
+#include <valgrind/callgrind.h>
 
 #include <cmath>
 #include <cstdio>
@@ -158,9 +159,11 @@ int main(int argc, char **argv) {
         const double cpu0 = cpuSeconds(), x0 = processCpuSeconds(xPid);
         QElapsedTimer wall;
         wall.start();
+        CALLGRIND_ZERO_STATS;
         strip.run(speed);
         waitMs(seconds * 1000);
         strip.stop();
+        CALLGRIND_DUMP_STATS_AT(QByteArray("speed " + QByteArray::number(speed)).constData());
         const double w = double(wall.nsecsElapsed()) / 1e9;
         std::printf("%6d %8.2f %8.2f %7d\n", speed, 100 * (cpuSeconds() - cpu0) / w,
                     x0 >= 0 ? 100 * (processCpuSeconds(xPid) - x0) / w : -1.0, strip.frames());

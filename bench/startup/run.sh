@@ -5,7 +5,9 @@
 # a CJK face) and floor (a) (a bare Qt window), in an order that rotates from
 # round to round; each figure is taken from outside, from exec to the first
 # pixels of every window, with the peak resident memory at that moment.
-# Floor (b) + sound is floor (b) with the sound stack's libraries linked in,
+# Floor (2w), the two-window floor, is floor (b) with a second window of the
+# console's size showing a line in the console's other CJK face: what any
+# program pays to show both windows. Floor (b) + sound is floor (b) with the sound stack's libraries linked in,
 # as the simulator links them. BEFORE=<another build's MT-12> adds that
 # program to every round, for a cut measured before and after in one run.
 set -euo pipefail
@@ -19,7 +21,7 @@ export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/MT-12" "$build/MT-12-sound.so" "$work/"
-programs="sim b bs a"
+programs="sim b w2 bs a"
 if [ -n "${BEFORE:-}" ]; then
     mkdir "$work/before"
     cp "$BEFORE" "$work/before/MT-12"
@@ -31,6 +33,7 @@ run() {
     sim) (cd "$work" && "$dir/startup_watch" 2 ./MT-12) ;;
     old) (cd "$work/before" && "$dir/startup_watch" 2 ./MT-12) ;;
     b) "$dir/startup_watch" 1 "$dir/floor_window" text ;;
+    w2) "$dir/startup_watch" 2 "$dir/floor_window" two ;;
     bs) "$dir/startup_watch" 1 "$dir/floor_window_sound" text ;;
     a) "$dir/startup_watch" 1 "$dir/floor_window" ;;
     esac
@@ -65,17 +68,22 @@ END {
         rold[i] = ms["old", r] / ms["b", r]
         rb[i] = ms["sim", r] / ms["b", r]; ra[i] = ms["sim", r] / ms["a", r]
         qb[i] = kb["sim", r] / kb["b", r]
+        tw[i] = ms["w2", r]; mw[i] = kb["w2", r]; rw[i] = ms["sim", r] / ms["w2", r]
+        wb[i] = ms["w2", r] / ms["b", r]
     }
     printf "== start-up: exec to first pixels of every window, %d interleaved rounds (median)\n", rounds
     printf "%-34s %9s %11s\n", "", "ms", "peak MiB"
     printf "%-34s %9.1f %11.1f\n", "MT-12 (board and console)", median(tsim, rounds), median(msim, rounds) / 1024
     printf "%-34s %9.1f %11.1f\n", "floor (b): window with CJK text", median(tb, rounds), median(mb, rounds) / 1024
+    printf "%-34s %9.1f %11.1f\n", "floor (2w): two windows with CJK", median(tw, rounds), median(mw, rounds) / 1024
     printf "%-34s %9.1f %11.1f\n", "floor (b) + sound libraries", median(tbs, rounds), median(mbs, rounds) / 1024
     printf "%-34s %9.1f %11.1f\n", "floor (a): bare window", median(ta, rounds), median(ma, rounds) / 1024
     if (told[1] != "") printf "%-34s %9.1f %11.1f\n", "BEFORE (the other MT-12)", median(told, rounds), median(mold, rounds) / 1024
     lo = 1e9; hi = 0
     for (i = 1; i <= rounds; i++) { if (rb[i] < lo) lo = rb[i]; if (rb[i] > hi) hi = rb[i] }
     printf "start-up / floor (b)   %.2f (rounds %.2f to %.2f)\n", median(rb, rounds), lo, hi
+    printf "start-up / floor (2w)  %.2f\n", median(rw, rounds)
+    printf "floor (2w) / (b)       %.2f\n", median(wb, rounds)
     printf "start-up / floor (a)   %.2f\n", median(ra, rounds)
     printf "peak memory / (b)      %.2f\n", median(qb, rounds)
     if (told[1] != "") printf "BEFORE / floor (b)     %.2f\n", median(rold, rounds)

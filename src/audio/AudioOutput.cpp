@@ -39,10 +39,13 @@ void OfflineOutput::sleep(int ms) {
 
 namespace {
 
-// What the device is asked for: 16-bit stereo at the mixer rate, with three
-// of the mixer's 10 ms periods buffered, so a sound starts within about
-// 30 ms of its command; the server asks for a period at a time. (Two
-// periods underran on a loaded machine.)
+// What the device is asked for: 16-bit stereo at the mixer rate, with eight
+// of the mixer's 10 ms periods buffered; the server asks for a period at a
+// time. A sound after a silence does not wait behind them (the queued
+// silence is dropped); one that starts while another plays is heard after
+// them. (Three periods underran on a loaded machine.)
+constexpr int kQueuedPeriods = 8;
+
 pa_simple *openDevice() {
     pa_sample_spec sampleFormat{};
     sampleFormat.format = PA_SAMPLE_S16LE;
@@ -51,7 +54,7 @@ pa_simple *openDevice() {
     pa_buffer_attr attr{};
     const auto bytesPerMs = uint32_t(kRate / 1000 * kChannels * int(sizeof(qint16)));
     attr.maxlength = uint32_t(-1);
-    attr.tlength = 30 * bytesPerMs;
+    attr.tlength = uint32_t(kQueuedPeriods) * 10 * bytesPerMs;
     attr.prebuf = uint32_t(-1);
     attr.minreq = 10 * bytesPerMs;
     attr.fragsize = uint32_t(-1);
@@ -98,7 +101,15 @@ struct DeviceOutput::Shared {
             l.unlock();
             const auto bytes = period.size() * sizeof(qint16);
             int error = 0;
+            int silentPeriods = 0; // written in a row while nothing played
             while (!quit.load()) {
+                const bool playing = mixer.anyPlaying();
+                // A sound starting after a silence goes out at once: the
+                // silence still queued on the server is dropped, not heard
+                // first (it would hold the sound back by the whole target).
+                if (playing && silentPeriods >= kQueuedPeriods)
+                    pa_simple_flush(device, &error);
+                silentPeriods = playing ? 0 : silentPeriods + 1;
                 mixer.render(period.data(), kPeriodFrames);
                 if (pa_simple_write(device, period.data(), bytes, &error) < 0)
                     break; // the server went away

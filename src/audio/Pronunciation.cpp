@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include <mecab.h>
 
@@ -168,16 +170,61 @@ bool Pronouncer::dictionaryPresent() {
     return !dictionaryFolder().isEmpty();
 }
 
+namespace {
+
+mecab_t *newTagger() {
+    const QString dir = Pronouncer::dictionaryFolder();
+    if (dir.isEmpty())
+        return nullptr;
+    // The folder is one of our fixed paths, never user input.
+    const QByteArray arg = "-d " + QFile::encodeName(dir);
+    return mecab_new2(arg.constData());
+}
+
+// A dictionary loaded ahead, waiting for the first Pronouncer to take it.
+struct Preloaded {
+    std::mutex lock;
+    bool tried = false;
+    mecab_t *tagger = nullptr;
+    ~Preloaded() {
+        if (tagger)
+            mecab_destroy(tagger);
+    }
+};
+
+Preloaded &preloaded() {
+    static Preloaded p;
+    return p;
+}
+
+} // namespace
+
+void Pronouncer::preload() {
+    Preloaded &p = preloaded();
+    std::lock_guard<std::mutex> l(p.lock);
+    if (p.tried)
+        return;
+    p.tried = true;
+    p.tagger = newTagger();
+}
+
+bool Pronouncer::preloadWaiting() {
+    Preloaded &p = preloaded();
+    std::lock_guard<std::mutex> l(p.lock);
+    return p.tagger != nullptr;
+}
+
 bool Pronouncer::load() {
     if (m_tagger || m_tried)
         return m_tagger != nullptr;
     m_tried = true;
-    const QString dir = dictionaryFolder();
-    if (dir.isEmpty())
-        return false;
-    // The folder is one of our fixed paths, never user input.
-    const QByteArray arg = "-d " + QFile::encodeName(dir);
-    m_tagger = mecab_new2(arg.constData());
+    {
+        Preloaded &p = preloaded();
+        std::lock_guard<std::mutex> l(p.lock);
+        m_tagger = std::exchange(p.tagger, nullptr);
+    }
+    if (!m_tagger)
+        m_tagger = newTagger();
     return m_tagger != nullptr;
 }
 

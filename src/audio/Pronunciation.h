@@ -30,8 +30,14 @@ public:
     Pronouncer(const Pronouncer &) = delete;
     Pronouncer &operator=(const Pronouncer &) = delete;
 
-    // Loads the dictionary (once); false when it cannot be found.
+    // Loads the dictionary (once); false when it cannot be found. A
+    // dictionary preloaded and not yet taken is taken instead of loading.
     bool load();
+    // Loads the dictionary ahead of the first Pronouncer that needs it (any
+    // thread; once a process); the first load() takes it.
+    static void preload();
+    // True while a preloaded dictionary waits to be taken (tests).
+    static bool preloadWaiting();
     bool loaded() const { return m_tagger != nullptr; }
     // The folder of the system dictionary used.
     static QString dictionaryFolder();

@@ -1,8 +1,10 @@
 // The entry point of the run-time sound module (MT-12-sound.so): the
 // program loads it on its first sound or voice.
 
+#include "audio/JapaneseSpeechEngine.h"
 #include "audio/MciEngine.h"
 #include "audio/MidiSource.h"
+#include "audio/Pronunciation.h"
 #include "sound/SoundModule.h"
 
 #include <QtGlobal>
@@ -16,6 +18,10 @@ public:
         (void)m_system.output().available();
         if (needs.midi)
             Audio::prepareMidi();
+        // The dictionary of the voice, where the voice can speak: the first
+        // announcement then finds it loaded.
+        if (JapaneseSpeechEngine::canSpeak())
+            Pronouncer::preload();
     }
     std::unique_ptr<SpeechEngine> makeSpeechEngine() override {
         return m_system.makeSpeechEngine();

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 #include <cmath>
 
 using namespace Audio;
@@ -20,6 +22,7 @@ private slots:
     void initTestCase();
     void reading_data();
     void reading();
+    void preloadedDictionaryIsTakenOnce();
     void numbers_data();
     void numbers();
     void busAnnouncements_data();
@@ -65,6 +68,23 @@ void TestSpeech::reading() {
     Pronouncer p;
     QVERIFY(p.load());
     QCOMPARE(p.toKana(text), kana);
+}
+
+void TestSpeech::preloadedDictionaryIsTakenOnce() {
+    // Loaded ahead on another thread, then taken by the first Pronouncer
+    // that loads; the next one loads a dictionary of its own.
+    std::thread([] { Pronouncer::preload(); }).join();
+    QVERIFY(Pronouncer::preloadWaiting());
+    Pronouncer first;
+    QVERIFY(first.load());
+    QVERIFY(!Pronouncer::preloadWaiting());
+    Pronouncer second;
+    QVERIFY(second.load());
+    const QString text = QStringLiteral("次は、終点です。");
+    QCOMPARE(first.toKana(text), QStringLiteral("ツギワ、シューテンデス。"));
+    QCOMPARE(second.toKana(text), first.toKana(text));
+    Pronouncer::preload(); // once a process: nothing more is loaded
+    QVERIFY(!Pronouncer::preloadWaiting());
 }
 
 void TestSpeech::numbers_data() {
