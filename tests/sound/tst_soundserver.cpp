@@ -255,11 +255,19 @@ void TestSoundServer::soundsInARowAreWholeAndUnbroken() {
         total += r;
         lengths << QString::number(r);
     }
-    // Tones back to back may join into one run; none is ever broken.
-    for (int r : runs)
+    // Tones back to back may join into one run; none is ever broken. The
+    // recorder's stream starts while the first tone may already sound, so the
+    // first run may miss up to 16 ms at its start (the recording's edge, not
+    // the device: a gap inside any tone still splits a run).
+    const int edge = tone / 25;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const int r = runs[i];
+        if (i == 0 && r % tone >= tone - edge)
+            continue;
         QVERIFY2(r % tone <= tone / 100 || r % tone >= tone - tone / 100,
                  qPrintable(lengths.join(u' ')));
-    QVERIFY2(total >= sounds * tone - tone / 50 && total <= sounds * tone + tone / 50,
+    }
+    QVERIFY2(total >= sounds * tone - edge && total <= sounds * tone + tone / 50,
              qPrintable(QString::number(total)));
 }
 
