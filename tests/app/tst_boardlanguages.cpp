@@ -33,28 +33,6 @@ QByteArray bytesOf(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A voice that writes down what it is asked to say.
-class ListeningEngine : public SpeechEngine {
-public:
-    explicit ListeningEngine(QStringList *log) : m_log(log) {}
-    bool speak(const QString &text) override {
-        *m_log << text;
-        return true;
-    }
-    bool speakWithEnglish(const QString &text, const QString &english) override {
-        *m_log << text + QStringLiteral(" | ") + english;
-        return true;
-    }
-    void stop() override {}
-    qint32 status() const override { return kIdle; }
-    QStringList voices() const override { return {QStringLiteral("ja")}; }
-    VoiceSettings settings() const override { return {}; }
-    void setSettings(const VoiceSettings &) override {}
-
-private:
-    QStringList *m_log;
-};
-
 struct Program : RecordedServices {
     QTemporaryDir dir;
     YesPrompts yes;

@@ -30,23 +30,6 @@ private slots:
 };
 
 namespace {
-class QuietEngine : public SpeechEngine {
-public:
-    explicit QuietEngine(QStringList *log) : m_log(log) {}
-    bool speak(const QString &text) override {
-        *m_log << text;
-        return true;
-    }
-    void stop() override {}
-    qint32 status() const override { return kIdle; }
-    QStringList voices() const override { return {QStringLiteral("ja")}; }
-    VoiceSettings settings() const override { return {}; }
-    void setSettings(const VoiceSettings &) override {}
-
-private:
-    QStringList *m_log;
-};
-
 struct Program : RecordedServices {
     QTemporaryDir dir;
     QStringList spoken;
@@ -58,7 +41,7 @@ struct Program : RecordedServices {
             // The program's own tape loads the lists, with a voice that only listens.
             s.announcements = nullptr;
             s.speechEngine = [this] {
-                return std::unique_ptr<SpeechEngine>(std::make_unique<QuietEngine>(&spoken));
+                return std::unique_ptr<SpeechEngine>(std::make_unique<ListeningEngine>(&spoken));
             };
         }
         sim = std::make_unique<Simulator>(s);

@@ -107,6 +107,11 @@ public:
         *m_log << text;
         return true;
     }
+    // An English sentence after the Japanese is written down beside it.
+    bool speakWithEnglish(const QString &text, const QString &english) override {
+        *m_log << text + QStringLiteral(" | ") + english;
+        return true;
+    }
     void stop() override {}
     qint32 status() const override { return kIdle; }
     QStringList voices() const override { return {QStringLiteral("ja")}; }
