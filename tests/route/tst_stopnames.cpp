@@ -1,6 +1,7 @@
 // The names file beside a fare file: what it reads, what it refuses, and what
 // a reset does with it.
 
+#include "QuietPorts.h"
 #include "base/AppError.h"
 #include "route/DataIo.h"
 #include "route/RouteOperation.h"
@@ -34,14 +35,6 @@ struct Console : ConsolePort {
     void setTapeEnabled(bool) override {}
     bool speechAvailable() const override { return false; }
     void report(const QString &text) override { reports << text; }
-};
-
-// Sounds, announcement lists and the lamp test's wait do nothing here.
-struct Quiet : SoundPort, AnnouncementPort, LampTestWait, TicketPort {
-    void showTicket(const TicketFields &) override {}
-    void PlaySoundFile(const QString &, const QString &, bool, int) override {}
-    void LoadAnnouncementList(const QString &, const QString &) override {}
-    void wait(int) override {}
 };
 
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -216,7 +209,7 @@ void TestStopNames::resetPassesEachRowsNames() {
     Board board;
     Console console;
     QStringList seen;
-    Quiet quiet;
+    QuietPorts quiet;
     RouteOperation op(options, table, route, board, console, quiet, quiet, quiet, quiet);
     op.setOtherNames([&](const QList<StopName> &names) {
         QStringList s;
@@ -248,7 +241,7 @@ void TestStopNames::damagedFileIsReportedAndRouteRunsInJapanese() {
     Board board;
     Console console;
     int withNames = 0;
-    Quiet quiet;
+    QuietPorts quiet;
     RouteOperation op(options, table, route, board, console, quiet, quiet, quiet, quiet);
     op.setOtherNames([&](const QList<StopName> &names) { withNames += !names.isEmpty(); });
     op.reset(QStringLiteral("7"), QStringLiteral("1"));

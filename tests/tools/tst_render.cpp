@@ -3,6 +3,7 @@
 #include "FareCsv.h"
 #include "GtfsFixture.h"
 #include "Lint.h"
+#include "QuietPorts.h"
 #include "RenderBoard.h"
 
 #include "console/BacklightGroup.h"
@@ -46,19 +47,6 @@ FareRow row(const QString &name, qint16 ticket, QList<qint16> fares = {}) {
 
 // The route operation's other ports, all quiet: no late-night fare, no
 // sounds, no lists, no wait, no ticket.
-struct QuietPorts : ConsolePort, SoundPort, AnnouncementPort, LampTestWait, TicketPort {
-    bool lateNightFare() const override { return false; }
-    void enableStepping() override {}
-    void setRouteControlsEnabled(bool) override {}
-    void setTapeEnabled(bool) override {}
-    bool speechAvailable() const override { return false; }
-    void report(const QString &) override {}
-    void PlaySoundFile(const QString &, const QString &, bool, int) override {}
-    void LoadAnnouncementList(const QString &, const QString &) override {}
-    void wait(int) override {}
-    void showTicket(const TicketFields &) override {}
-};
-
 // The window as the program leaves it: the start-up defaults step with the
 // options, the lamp test's zeros, then the display update of row n.
 QImage windowBoard(const QList<FareRow> &rows, int n, Options o) {
