@@ -29,7 +29,8 @@ program=$work/run/MT-12
 cd "$work/run"
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-wait_window 'ミルトア - 型番:MT-12' >/dev/null || fail "the board window did not appear"
+# A loaded machine (the suite runs in parallel) may take a while to start it.
+wait_window 'ミルトア - 型番:MT-12' 300 >/dev/null || fail "the board window did not appear"
 console=$(wait_window '集中操作盤') || fail "the console did not appear"
 sleep 1.5
 read -r cx cy _ _ < <(geometry "$console")
