@@ -4,7 +4,10 @@
 
 start_x_server() { # [wm]
     exec 3<>"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: an X server resets when its last client leaves, and refuses
+    # whoever connects meanwhile (a program starting while xdotool polls for
+    # its window then dies with "could not connect to display").
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local display=
     for _ in $(seq 50); do
@@ -21,7 +24,21 @@ start_x_server() { # [wm]
     fi
 }
 
-fail() { echo "FAIL: $*"; exit 1; }
+# A failure shows what the program printed, and how it ended when it is gone.
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+        local status=0
+        wait "$app_pid" 2>/dev/null || status=$?
+        # 127: already waited for by the caller.
+        [ "$status" = 127 ] || echo "the program had ended with status $status"
+    fi
+    if [ -s "$work/program.log" ]; then
+        echo "--- what the program printed (last 40 lines):"
+        tail -n 40 "$work/program.log"
+    fi
+    exit 1
+}
 
 wait_window() { # title [tries of 0.1 s] -> window id
     local id

@@ -40,7 +40,7 @@ QString startDisplay() {
         g_display->start(QStringLiteral("Xvfb"),
                          {display, QStringLiteral("-screen"), QStringLiteral("0"),
                           QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp")});
+                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!g_display->waitForStarted(5000))
             return QStringLiteral("Xvfb does not start");
         for (int i = 0; i < 100; ++i) {
