@@ -6,11 +6,13 @@
 #include <QLineEdit>
 
 void markUnstorableText(QLineEdit *box) {
-    auto *note = new QLabel(QStringLiteral("保存できない文字があります"), box);
+    auto *note = new QLabel(QStringLiteral("設定ファイルでは「?」になります"), box);
     note->setObjectName(box->objectName() + QStringLiteral("_unstorable"));
-    note->setToolTip(QStringLiteral("設定ファイルに保存できない文字が含まれています"));
+    note->setToolTip(
+        QStringLiteral("設定ファイル（.in4）が持てない文字は「?」で書かれます。"
+                       "入力した名前は同じフォルダーの .ini に残り、次の起動でも使われます。"));
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
-    note->setStyleSheet(QStringLiteral("color: #c00000; background: transparent;"));
+    note->setStyleSheet(QStringLiteral("color: #a05000; background: transparent;"));
     note->adjustSize();
     const auto show = [box, note](const QString &text) {
         const bool storable = Cp932::canEncode(text);

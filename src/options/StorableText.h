@@ -1,7 +1,8 @@
 #pragma once
 // The settings file stores its texts in code page 932. A box whose text has
 // letters that code page cannot hold says so in a plain line at its right
-// end, so the user knows before the settings are saved.
+// end: the settings file gets '?' for them (the program itself keeps the
+// text as typed beside it, see settings/UnicodeTexts).
 
 class QLineEdit;
 

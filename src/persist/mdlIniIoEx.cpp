@@ -12,6 +12,10 @@
 #include "persist/WindowInfo.h"
 #include "reslib/Prompts.h"
 #include "settings/OptionInfo.h"
+#include "settings/SideFile.h"
+#include "settings/UnicodeTexts.h"
+
+#include <QSettings>
 
 mdlIniIoEx::mdlIniIoEx(Form1 &panel, frmCtl &console, BacklightGroup &backlight, Options &options,
                        CustomColours &customColours, IniIoServices services)
@@ -35,7 +39,12 @@ void mdlIniIoEx::LoadSettings() {
         // What a save cut short left beside the file goes first.
         SettingsStore::removeLeftovers(
             SettingsStore::fileName(SettingsStore::folder(at), at.baseName));
-        const SettingsFile file = SettingsStore::load(SettingsStore::loadPath(at));
+        const QString path = SettingsStore::loadPath(at);
+        SettingsFile file = SettingsStore::load(path);
+        const QByteArray side = SideFile::read(SideFile::pathBeside(path));
+        if (!side.isEmpty())
+            SideFile::parse(
+                side, [&file](QSettings &ini) { UnicodeTexts::restore(file.options.values, ini); });
         const QList<QRect> screens = m_services.screens ? m_services.screens() : QList<QRect>{};
         applyCells(file);
         m_customColours = file.customColours;
@@ -104,7 +113,11 @@ void mdlIniIoEx::SaveSettings() {
         file.customColours = m_customColours;
         file.controlPanel = WindowInfo::GetCtrlDataInfo(m_console);
         file.panelWindow = WindowInfo::GetFormInfo(m_panel);
-        SettingsStore::save(SettingsStore::savePath(m_services.location), file);
+        const QString path = SettingsStore::savePath(m_services.location);
+        SettingsStore::save(path, file);
+        // The texts the file holds with '?' for letters it lacks, as typed.
+        SideFile::writeGroup(SideFile::pathBeside(path), QString::fromLatin1(UnicodeTexts::kGroup),
+                             UnicodeTexts::groupLines(file.options.values));
     } catch (...) {
         const AppError e = AppError::current();
         report(e.number(), e.description());

@@ -28,6 +28,6 @@ QString languageSettingsPath(const QString &settingsFilePath);
 // unknown language tags are dropped. A missing file gives the defaults.
 LanguageSettings loadLanguageSettings(const QString &path);
 
-// Writes the file whole (through a temporary file); false when it cannot be
-// written.
+// Writes the languages' group of the file (through a temporary file), the
+// other groups kept; false when it cannot be written.
 bool saveLanguageSettings(const QString &path, const LanguageSettings &settings);

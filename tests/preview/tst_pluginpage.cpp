@@ -143,7 +143,7 @@ void TestPluginPage::unstorablePathIsMarked() {
         QVERIFY2(note->isHidden(), name);
         box->setText(QStringLiteral("/tmp/zoë/한글"));
         QVERIFY2(!note->isHidden(), name);
-        QCOMPARE(note->text(), QStringLiteral("保存できない文字があります"));
+        QCOMPARE(note->text(), QStringLiteral("設定ファイルでは「?」になります"));
         box->setText(QString());
         QVERIFY2(note->isHidden(), name);
     }

@@ -13,6 +13,8 @@
 #include "persist/mdlIniIoEx.h"
 #include "reslib/Prompts.h"
 #include "settings/SettingsCodec.h"
+#include "settings/SideFile.h"
+#include "settings/UnicodeTexts.h"
 
 #include "ScratchMount.h"
 
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +123,9 @@ private slots:
     void readOnlyProgramFolderUsesTheConfigurationFolder();
     void fullDiskShowsTheMessageKeepsTheFileAndEnds();
     void startRemovesLeftoversOfACutSave();
+    void namesCodePage932LacksSurviveARestart();
+    void keptNameOnlyWhereTheFileStillHoldsIt_data();
+    void keptNameOnlyWhereTheFileStillHoldsIt();
 };
 
 void TestLoadSave::firstStartWritesTheDefaults() {
@@ -421,6 +427,69 @@ void TestLoadSave::startRemovesLeftoversOfACutSave() {
     p.start();
     QVERIFY(p.prompts.shown.isEmpty());
     QVERIFY(!QFileInfo::exists(leftover));
+}
+
+// A sound in a folder named with letters code page 932 lacks: the settings
+// file holds '?' for them, as its format is; the name as typed comes back at
+// the next start from our own file beside it, whose other groups stay.
+void TestLoadSave::namesCodePage932LacksSurviveARestart() {
+    Program p;
+    writeFile(p.folder + QStringLiteral("/MT-12.ini"), "[Languages]\nStrip=en\n");
+    p.start();
+    const QString sound = p.folder + QStringLiteral("/zoë, 한글/set.wav");
+    const QString step = QStringLiteral("C:/音/ø.wav");
+    p.sim->options().RouteSetSound = sound;
+    p.sim->options().StepSound.ValueFiles[1] = step;
+    p.sim->options().FareDataFolder = QStringLiteral("C:/運賃");
+    p.closeWithYes();
+    QVERIFY(p.prompts.shown.isEmpty());
+    const QByteArray in4 = readFile(p.settingsPath());
+    QVERIFY(in4.contains("/zo?, ?"
+                         "?/set.wav"));
+    const QByteArray side = readFile(p.folder + QStringLiteral("/MT-12.ini"));
+    QVERIFY2(side.startsWith("[Languages]\nStrip=en\n"), side.constData());
+    QVERIFY(side.contains("[Texts]"));
+
+    Program again(in4);
+    QFile::copy(p.folder + QStringLiteral("/MT-12.ini"),
+                again.folder + QStringLiteral("/MT-12.ini"));
+    again.start();
+    QVERIFY(again.prompts.shown.isEmpty());
+    QCOMPARE(again.sim->options().RouteSetSound, sound);
+    QCOMPARE(again.sim->options().StepSound.ValueFiles[1], step);
+    QCOMPARE(again.sim->options().FareDataFolder, QStringLiteral("C:/運賃"));
+    again.closeWithYes();
+    QCOMPARE(readFile(again.settingsPath()), in4);
+}
+
+void TestLoadSave::keptNameOnlyWhereTheFileStillHoldsIt_data() {
+    QTest::addColumn<QString>("inFile");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("expected");
+    const QString zoe = QStringLiteral("D:/zoë/a.wav");
+    QTest::newRow("as written") << QStringLiteral("D:/zo?/a.wav") << zoe << zoe;
+    QTest::newRow("changed since")
+        << QStringLiteral("D:/zo?/b.wav") << zoe << QStringLiteral("D:/zo?/b.wav");
+    QTest::newRow("the file's own '?'")
+        << QStringLiteral("D:/?.wav") << QStringLiteral("D:/?.wav") << QStringLiteral("D:/?.wav");
+    QTest::newRow("nothing kept") << QStringLiteral("D:/zo?/a.wav") << QString()
+                                  << QStringLiteral("D:/zo?/a.wav");
+}
+
+void TestLoadSave::keptNameOnlyWhereTheFileStillHoldsIt() {
+    QFETCH(QString, inFile);
+    QFETCH(QString, kept);
+    QFETCH(QString, expected);
+    Options written;
+    written.ResetSound = kept.isNull() ? QStringLiteral("plain.wav") : kept;
+    const QByteArray lines = UnicodeTexts::groupLines(written);
+    QByteArray side;
+    if (!lines.isEmpty())
+        side = QByteArray("[") + UnicodeTexts::kGroup + "]\n" + lines;
+    Options read;
+    read.ResetSound = inFile;
+    SideFile::parse(side, [&read](QSettings &ini) { UnicodeTexts::restore(read, ini); });
+    QCOMPARE(read.ResetSound, expected);
 }
 
 QTEST_MAIN(TestLoadSave)
