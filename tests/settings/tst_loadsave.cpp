@@ -444,8 +444,7 @@ void TestLoadSave::namesCodePage932LacksSurviveARestart() {
     p.closeWithYes();
     QVERIFY(p.prompts.shown.isEmpty());
     const QByteArray in4 = readFile(p.settingsPath());
-    QVERIFY(in4.contains("/zo?, ?"
-                         "?/set.wav"));
+    QVERIFY(in4.contains("/zo?, ?\?/set.wav")); // \? keeps "??/" from being a trigraph
     const QByteArray side = readFile(p.folder + QStringLiteral("/MT-12.ini"));
     QVERIFY2(side.startsWith("[Languages]\nStrip=en\n"), side.constData());
     QVERIFY(side.contains("[Texts]"));
