@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "console/ConsolePreview.h"
 #include "options/PluginPage.h"
+#include "options/StorableText.h"
 #include "options/frmOption.h"
 #include "reslib/Dlg110.h"
 #include "reslib/Pickers.h"
@@ -108,6 +109,7 @@ private slots:
     void fixedDateFromTheCalendar();
     void setPlginBeforeThePagesExist();
     void unstorablePathIsMarked();
+    void markStaysAtTheRightEndOfTheLaidOutBox();
     void pageIsBuiltWithTheDialog();
 };
 
@@ -147,6 +149,21 @@ void TestPluginPage::unstorablePathIsMarked() {
         box->setText(QString());
         QVERIFY2(note->isHidden(), name);
     }
+}
+
+// A text restored at start-up is in its box before the dialog is laid out:
+// the mark goes where the box's final width puts its right end.
+void TestPluginPage::markStaysAtTheRightEndOfTheLaidOutBox() {
+    QLineEdit box;
+    box.resize(100, 24);
+    box.setText(QStringLiteral("/tmp/zoë/set.wav"));
+    markUnstorableText(&box);
+    box.resize(400, 24);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *note = box.findChild<QLabel *>();
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->x() + note->width() + 4, box.width());
 }
 
 void TestPluginPage::switchShowsTheGroups() {
