@@ -109,7 +109,7 @@ void ChimeiLanguageCycle::show(int index) {
     style.tsugiwaColor = m_strip->TsugiwaColor();
     style.tsugiwaBold = m_strip->TsugiwaBold();
     // The prefix stands where the Japanese one would: on the strip when the
-    // update drew "次は" there, on the plate but on the first stop.
+    // update drew "次は" there, on the plate except on the first stop.
     const QString prefix = m_tsugiwaMode != 0 ? otherPrefix(line.lang) : QString();
     if (shownOn)
         shownOn->setPlatePrefix(
