@@ -15,6 +15,28 @@ constexpr int kGapHalves = 2;        // between prefix and name
 constexpr double kEmBaseline = 0.88; // as the Japanese glyphs
 constexpr int kPixelSize = 19;       // 14 pt
 
+// How a family's glyphs go into the 18 x 18 raster. The board's faces at
+// 19 pixels, from the em box as the Japanese glyphs. Noto CJK draws its
+// ideographs and syllables out to the em box's edges: from the same place
+// they would fill all 18 rows and more, and the strip, a pixel above its
+// frame, shows only the lower half of the top row. Its glyphs are drawn
+// smaller, with the em box's top on row 1, so that their ink lies on rows 1
+// to 17: 17 rows at 17 pixels for Sans, 16 pixels for Serif, whose strokes
+// reach a row further.
+struct Placement {
+    int pixelSize = kPixelSize;
+    int baseline = 16; // floor(0.88 * 19)
+};
+
+Placement placementOf(const QString &family) {
+    auto emTopOnRow1 = [](int px) { return Placement{px, 1 + qRound(kEmBaseline * px)}; };
+    if (family.startsWith(QLatin1String("Noto Sans CJK")))
+        return emTopOnRow1(17);
+    if (family.startsWith(QLatin1String("Noto Serif CJK")))
+        return emTopOnRow1(16);
+    return {kPixelSize, static_cast<int>(std::floor(kEmBaseline * kPixelSize))};
+}
+
 QStringList characters(const QString &s) {
     QStringList out;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -110,15 +132,16 @@ GlyphDots sampleOtherGlyph(const QString &text, const QString &family, bool bold
     QImage raster(GlyphDots::Size, GlyphDots::Size, QImage::Format_RGB32);
     raster.fill(Qt::white);
     {
+        const Placement at = placementOf(family);
         QFont font(family);
-        font.setPixelSize(kPixelSize);
+        font.setPixelSize(at.pixelSize);
         font.setBold(bold);
         font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
         QPainter p(&raster);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(QPointF(0, std::floor(kEmBaseline * kPixelSize)), text);
+        p.drawText(QPointF(0, at.baseline), text);
     }
     GlyphDots dots;
     const int columns = wide ? GlyphDots::Size : GlyphDots::Size / 2;

@@ -47,7 +47,9 @@ QString otherPrefix(const QString &lang);
 QString otherFamily(const QString &lang, GlyphFace face);
 
 // The dots of one character in a family, from the em box as the Japanese
-// glyphs are; a half-width character keeps its left 9 columns.
+// glyphs are (Noto CJK a size smaller and a row lower, so that its glyphs
+// stay within the rows 1 to 17 the strip shows whole); a half-width
+// character keeps its left 9 columns.
 GlyphDots sampleOtherGlyph(const QString &text, const QString &family, bool bold, bool wide);
 
 // The strip's image of the line with the style's colours and fonts (the name

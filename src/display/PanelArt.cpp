@@ -3,6 +3,7 @@
 #include "display/PanelLayout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -93,12 +94,13 @@ void frame(QPainter &p, const QRectF &r, const QColor &fill, const QColor &edge,
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
+constexpr qreal PlateLetters = 24; // pixel size of the plate's lettering
+
 void paintTop(QPainter &p) {
     // "次は" plate and the stop-name window, top and bottom edges in line.
-    const QRectF plate(GridLeft, StripFrame.top(), StripFrame.left() - 3 - GridLeft,
-                       StripFrame.height());
+    const QRectF plate = prefixPlate();
     frame(p, plate, PanelShadow, PanelEdge, 3);
-    text(p, plate, QStringLiteral("次は"), 24, Lettering, true);
+    text(p, plate, QStringLiteral("次は"), PlateLetters, Lettering, true);
     frame(p, QRectF(StripFrame), PanelShadow, PanelEdge, 3);
     p.fillRect(Strip, QColor(64, 64, 64));
 }
@@ -164,6 +166,36 @@ void paintFooter(QPainter &p) {
 
 QSize size() {
     return QSize(ArtWidth, ArtHeight);
+}
+
+QRectF prefixPlate() {
+    return QRectF(GridLeft, StripFrame.top(), StripFrame.left() - 3 - GridLeft,
+                  StripFrame.height());
+}
+
+void paintPrefixPlate(QPainter &p, const QString &text, const QString &family) {
+    const QRectF plate = prefixPlate();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    // The panel round the plate's corners, then the plate as paintTop draws it.
+    p.fillRect(plate, Panel);
+    frame(p, plate, PanelShadow, PanelEdge, 3);
+    if (!text.isEmpty()) {
+        QFont font = face(PlateLetters, true);
+        font.setFamilies(QStringList{family} + font.families());
+        const qreal room = 2 * PlateLetters; // "次は"
+        const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+        const qreal narrow = width > room ? room / width : 1.0;
+        p.translate(plate.center());
+        p.scale(narrow, 1.0);
+        const QRectF box(-plate.width() / 2 / narrow, -plate.height() / 2, plate.width() / narrow,
+                         plate.height());
+        p.setFont(font);
+        p.setPen(Lettering);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+    p.restore();
 }
 
 void paint(QPainter &p) {

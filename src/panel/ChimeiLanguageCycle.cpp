@@ -4,6 +4,7 @@
 #include "base/GivenOr.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "display/ChimeiOtherLayout.h"
+#include "panel/Form1.h"
 
 namespace {
 constexpr int kTickMs = 20;
@@ -27,6 +28,10 @@ void ChimeiLanguageCycle::setLanguages(const QStringList &langs) {
             m_chosen << lang;
 }
 
+Form1 *ChimeiLanguageCycle::board() const {
+    return m_strip ? qobject_cast<Form1 *>(m_strip->window()) : nullptr;
+}
+
 qint64 ChimeiLanguageCycle::now() const {
     return givenOr(m_clock, systemClock()).steadyMs();
 }
@@ -42,6 +47,9 @@ void ChimeiLanguageCycle::nameShown(const QString &text) {
     m_lines.clear();
     m_index = 0;
     m_timer.stop();
+    Form1 *shownOn = board();
+    if (shownOn)
+        shownOn->showPlateAsDrawn();
     if (text.isEmpty() || !m_strip)
         return;
     for (const QString &lang : m_chosen)
@@ -54,6 +62,7 @@ void ChimeiLanguageCycle::nameShown(const QString &text) {
         return;
     m_japanese = text;
     m_tsugiwaMode = m_strip->TsugiwaMode();
+    m_firstStop = shownOn && shownOn->firstStop();
     m_scrolls = m_strip->isScrolling();
     m_since = now();
     m_timer.start(kTickMs);
@@ -79,8 +88,11 @@ void ChimeiLanguageCycle::tick() {
 void ChimeiLanguageCycle::show(int index) {
     m_index = index;
     m_since = now();
+    Form1 *shownOn = board();
     if (index == 0) {
         // The Japanese line as the update drew it, prefix mode and all.
+        if (shownOn)
+            shownOn->showPlateAsDrawn();
         const qint16 mode = m_strip->TsugiwaMode();
         m_strip->setTsugiwaMode(m_tsugiwaMode);
         m_strip->SetChimei(m_japanese);
@@ -96,8 +108,12 @@ void ChimeiLanguageCycle::show(int index) {
     style.fontBold = m_strip->FontBold();
     style.tsugiwaColor = m_strip->TsugiwaColor();
     style.tsugiwaBold = m_strip->TsugiwaBold();
-    // The prefix stands where the Japanese one would: not on the first stop.
+    // The prefix stands where the Japanese one would: on the strip when the
+    // update drew "次は" there, on the plate except on the first stop.
     const QString prefix = m_tsugiwaMode != 0 ? otherPrefix(line.lang) : QString();
+    if (shownOn)
+        shownOn->setPlatePrefix(
+            line.lang, m_tsugiwaMode != 0 || !m_firstStop ? otherPrefix(line.lang) : QString());
     OtherLayout layout;
     const QImage image = drawChimeiOther(style, line.lang, prefix, line.name, &layout);
     m_strip->showStrip(image, layout.scrolls);

@@ -4,7 +4,9 @@
 // scroll) each chosen language follows with its own prefix, then the
 // Japanese again, round and round until the next stop name. It feeds the
 // strip its next line at the right moment and leaves the Japanese drawing
-// to the strip itself. With no language chosen, or no names for a stop, it
+// to the strip itself. The "次は" plate of the board the strip lies on says
+// the prefix of the language shown (nothing on the first stop), "次は" again
+// with the Japanese. With no language chosen, or no names for a stop, it
 // does nothing at all.
 
 #include "route/StopNames.h"
@@ -15,6 +17,7 @@
 
 class ChimeiCtl_DX;
 class Clock;
+class Form1;
 
 class ChimeiLanguageCycle : public QObject {
     Q_OBJECT
@@ -48,6 +51,8 @@ public:
 private:
     void show(int index);
     qint64 now() const;
+    // The board window the strip lies on, if it lies on one.
+    Form1 *board() const;
 
     ChimeiCtl_DX *m_strip;
     const Clock *m_clock;
@@ -58,6 +63,7 @@ private:
     QList<StopName> m_lines; // the other languages of the shown stop
     QString m_japanese;
     qint16 m_tsugiwaMode = 0;
+    bool m_firstStop = false;
     int m_index = 0; // 0 the Japanese, k the k-th other line
     bool m_scrolls = false;
     qint64 m_since = 0;

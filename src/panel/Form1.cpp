@@ -6,6 +6,7 @@
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "display/ChimeiOtherLayout.h"
 #include "display/PanelArt.h"
 #include "display/PanelLayout.h"
 #include "panel/SeirikenNumSet.h"
@@ -119,6 +120,24 @@ void Form1::installBuiltInPicture() {
     m_imgRes[2] = m_imgRes[0];
 }
 
+void Form1::setPlatePrefix(const QString &lang, const QString &prefix) {
+    if (m_plate && m_plate->lang == lang && m_plate->prefix == prefix)
+        return;
+    m_plate = PlatePrefix{lang, prefix};
+    update(PanelArt::prefixPlate().toAlignedRect());
+}
+
+void Form1::showPlateAsDrawn() {
+    if (!m_plate)
+        return;
+    m_plate.reset();
+    update(PanelArt::prefixPlate().toAlignedRect());
+}
+
+std::optional<QString> Form1::platePrefix() const {
+    return m_plate ? std::optional<QString>(m_plate->prefix) : std::nullopt;
+}
+
 void Form1::setTicketNumberColor(Colour colour) {
     m_ticketColour = colour;
     for (int k = 1; k <= FareCells; ++k) {
@@ -205,6 +224,9 @@ void Form1::paintSurface(QPainter &painter, qreal dpr) const {
         if (m_artCache.isNull() || !qFuzzyCompare(m_artCache.devicePixelRatio(), dpr))
             m_artCache = PanelArt::image(dpr);
         painter.drawImage(QPoint(0, 0), m_artCache);
+        if (m_plate)
+            PanelArt::paintPrefixPlate(painter, m_plate->prefix,
+                                       otherFamily(m_plate->lang, GlyphFace::Gothic));
         break;
     case PanelPicture::Kind::Image: {
         // Unscaled from the top left; what lies outside the window is cut off.

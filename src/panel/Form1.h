@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class ChimeiCtl_DX;
 class Clock;
@@ -76,6 +77,19 @@ public:
     // Shows the picture of imgRes(0) and copies it into imgRes(1) and imgRes(2).
     void installBuiltInPicture();
 
+    // The "次は" plate of the built-in picture while the strip shows a line
+    // in another language: that language's prefix in its place, or nothing
+    // (an empty prefix). A user's picture is left as it is.
+    void setPlatePrefix(const QString &lang, const QString &prefix);
+    // The plate as the picture draws it, "次は".
+    void showPlateAsDrawn();
+    // The prefix the plate shows in place of "次は", if any.
+    std::optional<QString> platePrefix() const;
+    // Whether the stop on the board is the first of the route, told with
+    // each display update.
+    void setFirstStop(bool first) { m_firstStop = first; }
+    bool firstStop() const { return m_firstStop; }
+
     // Text colour of lblSeiriNum(1..12).
     void setTicketNumberColor(Colour colour);
     Colour ticketNumberColor() const { return m_ticketColour; }
@@ -120,6 +134,11 @@ private:
     std::array<PanelPicture, 3> m_imgRes;
     PanelPicture m_picture;
     mutable QImage m_artCache; // the built-in artwork at the screen's pixel ratio
+    struct PlatePrefix {
+        QString lang, prefix;
+    };
+    std::optional<PlatePrefix> m_plate;
+    bool m_firstStop = false;
     Colour m_ticketColour = RGB(255, 255, 255);
     Prompts *m_prompts = nullptr;
     DigitDialogService *m_digitDialog = nullptr; // the cells' settings dialog

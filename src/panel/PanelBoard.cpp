@@ -2,6 +2,7 @@
 
 #include "controls/ChimeiCtl_DX.h"
 #include "controls/K_Degit.h"
+#include "panel/Form1.h"
 
 PanelBoard::PanelBoard(std::array<K_Degit *, Board::FareCells> cells, ChimeiCtl_DX *strip,
                        Clock clock)
@@ -37,6 +38,11 @@ void PanelBoard::setChimei(const QString &text) {
         m_strip->SetChimei(text);
     if (m_shown)
         m_shown(text);
+}
+
+void PanelBoard::setFirstStop(bool first) {
+    if (auto *board = m_strip ? qobject_cast<Form1 *>(m_strip->window()) : nullptr)
+        board->setFirstStop(first);
 }
 
 void PanelBoard::prepareChimei(const QStringList &names) {

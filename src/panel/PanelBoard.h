@@ -27,6 +27,8 @@ public:
     qint16 tsugiwaMode() const override;
     void setTsugiwaMode(qint16 mode) override;
     void setChimei(const QString &text) override;
+    // Told to the board window the strip lies on.
+    void setFirstStop(bool first) override;
     // Told of every stop name put on the strip, right after it is drawn.
     void setNameShown(std::function<void(const QString &)> shown) { m_shown = std::move(shown); }
     void prepareChimei(const QStringList &names) override;

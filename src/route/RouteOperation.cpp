@@ -90,6 +90,7 @@ void RouteOperation::DispData(int nIndex) {
     showTicket(nIndex);
 
     announceOtherNames(nIndex);
+    board.setFirstStop(nIndex == 1);
     if (nIndex == 1) {
         board.setTsugiwaMode(0);
         board.setChimei(row.StopName);

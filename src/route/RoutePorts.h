@@ -22,6 +22,9 @@ public:
     virtual qint16 tsugiwaMode() const = 0;
     virtual void setTsugiwaMode(qint16 mode) = 0;
     virtual void setChimei(const QString &text) = 0;
+    // Whether the stop name about to be shown is the route's first stop's,
+    // which goes without the prefix.
+    virtual void setFirstStop(bool first) { Q_UNUSED(first) }
     // Names the strip will show soon (a route's stops), to be made ready
     // while the program is idle; showing them needs no such call.
     virtual void prepareChimei(const QStringList &names) { Q_UNUSED(names) }

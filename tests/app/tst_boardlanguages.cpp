@@ -92,6 +92,7 @@ class TestBoardLanguages : public QObject {
 private slots:
     void japaneseThenEachLanguageThenJapanese();
     void withoutNamesFileOrLanguageAsToday();
+    void plateSaysThePrefixByDefault();
     void settingsBesideTheSettingsFile();
     void englishAfterTheJapaneseAnnouncement();
 };
@@ -168,6 +169,46 @@ void TestBoardLanguages::withoutNamesFileOrLanguageAsToday() {
     q.sim->routeOperation()->reset(QStringLiteral("5"), QStringLiteral("1"));
     q.after(5000);
     QCOMPARE(q.strip()->stripImage(), japanese);
+}
+
+void TestBoardLanguages::plateSaysThePrefixByDefault() {
+    // The options as they come: "次は" on the picture's plate, none on the
+    // strip. The plate says each language's prefix in its turn, nothing on
+    // the first stop, "次は" with the Japanese.
+    Program p;
+    writeFile(p.path(QStringLiteral("X.ini")), "[Languages]\nStrip=en ko\nStandSeconds=2\n");
+    p.start();
+    p.writeRoute();
+    writeFile(p.path(QStringLiteral("5names.csv")),
+              "row,lang,name\n1,en,Shiyakusho-mae\n2,en,Ekimae\n2,ko,역앞\n");
+    Form1 *board = p.sim->panel();
+    const QImage picture = board->surface();
+    p.sim->routeOperation()->reset(QStringLiteral("5"), QStringLiteral("1"));
+    QCOMPARE(board->platePrefix(), std::nullopt);
+    p.after(2000);
+    QCOMPARE(p.strip()->stripImage(),
+             p.other(QStringLiteral("en"), QString(), QStringLiteral("Shiyakusho-mae")));
+    QCOMPARE(board->platePrefix(), std::optional<QString>(QString()));
+    p.after(2000);
+    QCOMPARE(board->platePrefix(), std::nullopt);
+
+    p.sim->routeOperation()->step(StepDirection::Forward);
+    p.after(2000);
+    QCOMPARE(p.strip()->stripImage(),
+             p.other(QStringLiteral("en"), QString(), QStringLiteral("Ekimae")));
+    QCOMPARE(board->platePrefix(), std::optional<QString>(QStringLiteral("Next")));
+    QVERIFY(board->surface() != picture);
+    p.after(2000);
+    QCOMPARE(board->platePrefix(), std::optional<QString>(QStringLiteral("다음은")));
+    p.after(2000);
+    QCOMPARE(board->platePrefix(), std::nullopt);
+    QCOMPARE(board->surface(), picture);
+
+    // The display clear in a language's turn brings "次は" back.
+    p.after(2000);
+    QVERIFY(board->platePrefix());
+    p.sim->routeOperation()->setDisplayCleared(true);
+    QCOMPARE(board->platePrefix(), std::nullopt);
 }
 
 void TestBoardLanguages::settingsBesideTheSettingsFile() {

@@ -5,8 +5,10 @@
 # first stop in Japanese, then in each chosen language in turn, then in
 # Japanese again; one step on, the next stop goes the same way with each
 # language's own prefix. What the strip shows is compared, pixel for pixel,
-# with the same board drawn by faredata render. With a sixth argument (a
-# folder) the board of the third stop in each language is saved there.
+# with the same board drawn by faredata render; the "次は" plate left of it
+# says each language's prefix in its turn (nothing on the first stop). With
+# a sixth argument (a folder) the board of the third stop in each language
+# is saved there.
 set -euo pipefail
 program=$1 module=$2 faredata=$3 writefeed=$4 xclose=$5 pictures=${6:-}
 
@@ -55,6 +57,14 @@ keys() {
 strip_of() { # image -> the strip's pixels, as a sum
     convert "$1" -crop 432x56+80+18 +repage rgb:- | md5sum | cut -c1-12
 }
+plate_of() { # image -> the inside of the "次は" plate, as a sum
+    convert "$1" -crop 54x56+17+18 +repage rgb:- | md5sum | cut -c1-12
+}
+lettered() { # image -> whether the plate holds light lettering
+    local top
+    top=$(convert "$1" -crop 54x56+17+18 +repage -colorspace gray -format '%[fx:int(255*maxima)]' info:)
+    [ "$top" -gt 160 ]
+}
 declare -A label
 for stop in 1 3; do
     for lang in ja en zh-Hans ko; do
@@ -64,17 +74,21 @@ done
 
 # What the strip shows, read off the screen for a while: the labels of the
 # expected boards in the order they appear, each once a turn; anything else
-# ("?") is what the screen showed between them.
+# ("?") is what the screen showed between them. The board of each label is
+# kept from the second look at it, well inside its turn, not at the edge
+# where the screen may be caught half repainted.
 watch_strip() { # seconds -> labels
-    local until=$((SECONDS + $1)) last= seen=()
+    local until=$((SECONDS + $1)) last= seen=() looks=0
     while [ $SECONDS -lt $until ]; do
         import -window root -crop "529x282+$bx+$by" "$work/now.png"
         local l=${label[$(strip_of "$work/now.png")]:-?}
         if [ "$l" != "$last" ]; then
             seen+=("$l")
             last=$l
-            [ "$l" = '?' ] || cp "$work/now.png" "$work/seen-$l.png"
+            looks=0
         fi
+        looks=$((looks + 1))
+        [ "$l" = '?' ] || [ $looks -ne 2 ] || cp "$work/now.png" "$work/seen-$l.png"
         sleep 0.1
     done
     echo "${seen[*]}"
@@ -91,6 +105,11 @@ case " $seen " in
 *) fail "stop 1: the strip showed $seen" ;;
 esac
 echo "ok: the first stop in Japanese, English, Chinese, Korean, then Japanese again"
+lettered "$work/seen-1:ja.png" || fail "stop 1: no 次は on the plate with the Japanese"
+for lang in en zh-Hans ko; do
+    if lettered "$work/seen-1:$lang.png"; then fail "stop 1: the plate says something in $lang"; fi
+done
+echo "ok: the plate says 次は with the Japanese and nothing in the other languages on the first stop"
 
 # Two stops on: the third stop, with each language's prefix.
 keys Right
@@ -102,6 +121,16 @@ case " $seen " in
 *) fail "stop 3: the strip showed $seen" ;;
 esac
 echo "ok: the third stop in Japanese, then Next, 下一站, 다음은 before its names, then Japanese"
+[ "$(plate_of "$work/seen-3:ja.png")" = "$(plate_of "$work/seen-1:ja.png")" ] ||
+    fail "stop 3: the plate with the Japanese is not the one of the first stop"
+declare -A plates=()
+for lang in en zh-Hans ko; do
+    lettered "$work/seen-3:$lang.png" || fail "stop 3: no prefix on the plate in $lang"
+    plates[$(plate_of "$work/seen-3:$lang.png")]=$lang
+done
+[ ${#plates[@]} -eq 3 ] && [ -z "${plates[$(plate_of "$work/seen-3:ja.png")]:-}" ] ||
+    fail "stop 3: the plate does not change with the language"
+echo "ok: the plate says each language's prefix on the third stop, 次は with the Japanese"
 
 if [ -n "$pictures" ]; then
     mkdir -p "$pictures"
