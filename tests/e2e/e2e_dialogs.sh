@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every modal dialog met from the board and the console stays in reach under
 # a window manager (openbox): the digit settings (a double click on a fare
-# cell), the version box, and over the options dialog its folder picker,
+# cell), the speech settings (the tape's 調整 once route 1 is set), the
+# version box, and over the options dialog its folder picker,
 # plug-in picker and colour dialog. Each offers no minimise or maximise box,
 # comes straight back when minimised and comes back from another desktop
 # (kept_in_reach, tests/e2e/xsession.sh), and Escape leaves it. Where Qt's
@@ -65,7 +66,15 @@ read -r bx by _ _ < <(geometry "$board")
 xdotool mousemove $((bx + 120)) $((by + 135)) click --repeat 2 --delay 80 1
 check_dialog '桁設定' "the digit settings"
 
+# Route 1 from section 1 by keys, then リセット: its announcement list
+# enables the tape's buttons once the lamp test is over.
 read -r cx cy _ _ < <(geometry "$console")
+xdotool windowfocus --sync "$console" 2>/dev/null || true
+xdotool key --delay 120 k 1 s KP_1 Return
+sleep 4
+xdotool mousemove $((cx + 202)) $((cy + 155)) click 1   # 調整
+check_dialog '音声の調節' "the speech settings"
+
 xdotool mousemove $((cx + 324)) $((cy + 159)) click 1   # ﾊﾞｰｼﾞｮﾝ
 check_dialog 'バージョン情報' "the version box"
 
