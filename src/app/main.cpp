@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTemporaryDir>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -27,6 +29,36 @@ bool asksForText(int argc, char *argv[]) {
     return false;
 }
 
+// Outside a desktop session (as root under a virtual X server, a terminal
+// over ssh) Qt warns at start that XDG_RUNTIME_DIR is not set. Starting keeps
+// nothing there, so a private folder stands in while the application starts;
+// then the variable is as it was, so that the sound server's client and the
+// programs opened from here (the file browser) look for their places as
+// before, not in a folder that goes when the program ends.
+class StartRuntimeFolder {
+public:
+    StartRuntimeFolder() {
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return;
+        m_wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        m_folder = std::make_unique<QTemporaryDir>();
+        if (m_folder->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
+    }
+    ~StartRuntimeFolder() {
+        if (m_folder && m_wasSet)
+            qputenv("XDG_RUNTIME_DIR", QByteArray());
+        else if (m_folder)
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    StartRuntimeFolder(const StartRuntimeFolder &) = delete;
+    StartRuntimeFolder &operator=(const StartRuntimeFolder &) = delete;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    bool m_wasSet = false;
+};
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -38,7 +70,9 @@ int main(int argc, char *argv[]) {
         parser.process(app); // prints and ends the program
         return 0;
     }
+    auto runtimeFolder = std::make_unique<StartRuntimeFolder>();
     QApplication app(argc, argv);
+    runtimeFolder.reset();
     QCommandLineParser parser;
     describeOptions(parser);
     parser.process(app);

@@ -1,5 +1,7 @@
 #include "console/SpeechSettingsDialog.h"
 
+#include "reslib/KeepInReach.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -68,6 +70,7 @@ VoiceSettings SpeechSettingsDialog::chosen() const {
 
 void SpeechSettingsDialog::run(QWidget *owner, SpeechEngine &engine, const QString &title) {
     SpeechSettingsDialog dialog(owner, engine, title);
+    keepInReach(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         engine.setSettings(dialog.chosen());
 }

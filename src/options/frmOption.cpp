@@ -114,12 +114,11 @@ void frmOption::setVisible(bool visible) {
     if (visible) {
         buildPages();
         readModel();
-    }
-    QDialog::setVisible(visible);
-    if (visible && !m_watched) {
-        keepInReach(this);
+        if (!m_watched)
+            keepInReach(this);
         m_watched = true;
     }
+    QDialog::setVisible(visible);
 }
 
 void frmOption::buildPages() {
@@ -210,7 +209,9 @@ void frmOption::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    // Minimised, it comes back by its watch (reslib/KeepInReach.h); its one
+    // size is never maximised either.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         QTimer::singleShot(0, this, [this] {
             if (!isVisible())
                 return;

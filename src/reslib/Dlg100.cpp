@@ -2,6 +2,7 @@
 
 #include "display/DegitFace.h"
 #include "display/DegitText.h"
+#include "reslib/KeepInReach.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -29,6 +30,7 @@ const char *const modeTexts[4] = {
 qint32 QtDigitDialogService::run(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift,
                                  qint16 &fillZero) {
     Dlg100 dlg(owner ? owner->window() : nullptr, keta, zeroMode, shift, fillZero);
+    keepInReach(&dlg);
     const int result = dlg.exec();
     dlg.values(zeroMode, shift, fillZero);
     return result == QDialog::Accepted ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "reslib/Dlg110.h"
 
 #include "base/GivenOr.h"
+#include "reslib/KeepInReach.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -16,6 +17,7 @@ QDialog *makeDialog(QWidget *owner, const QString &title) {
                                           Qt::WindowCloseButtonHint);
     dialog->setWindowTitle(title);
     dialog->setModal(true);
+    keepInReach(dialog);
     return dialog;
 }
 

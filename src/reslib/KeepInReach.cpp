@@ -1,5 +1,8 @@
 #include "reslib/KeepInReach.h"
 
+#include <QColorDialog>
+#include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -66,7 +69,17 @@ public:
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Expose) {
+        if (watched == m_dialog && event->type() == QEvent::WindowStateChange &&
+            (m_dialog->windowState() & Qt::WindowMinimized)) {
+            // Minimised anyway (a window manager's key or menu): straight back.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_dialog || !m_dialog->isVisible())
+                    return;
+                m_dialog->showNormal();
+                m_dialog->raise();
+                m_dialog->activateWindow();
+            });
+        } else if (watched != m_dialog && event->type() == QEvent::Expose) {
             const auto *window = static_cast<QWindow *>(watched);
             if (window->isExposed())
                 m_check.stop();
@@ -79,7 +92,7 @@ public:
 private:
     void bringBack() {
         QWindow *window = m_dialog ? m_dialog->windowHandle() : nullptr;
-        // Closed, or minimised (the dialog's own handler brings that back).
+        // Closed, or minimised (the state change brings that back).
         if (!window || !m_dialog->isVisible() || window->isExposed() ||
             (m_dialog->windowState() & Qt::WindowMinimized))
             return;
@@ -95,8 +108,22 @@ private:
 } // namespace
 
 void keepInReach(QWidget *dialog) {
+    if (auto *files = qobject_cast<QFileDialog *>(dialog))
+        files->setOption(QFileDialog::DontUseNativeDialog);
+    if (auto *colours = qobject_cast<QColorDialog *>(dialog))
+        colours->setOption(QColorDialog::DontUseNativeDialog);
+    // With the customize hint the platform declares exactly these boxes;
+    // without it a window manager draws its own set, minimise included.
+    Qt::WindowFlags flags = dialog->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint;
+    flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+               Qt::WindowFullscreenButtonHint);
+    if (flags != dialog->windowFlags())
+        dialog->setWindowFlags(flags);
     dialog->winId(); // its window, now
     if (!dialog->windowHandle())
         return;
-    dialog->windowHandle()->installEventFilter(new Watch(dialog));
+    auto *watch = new Watch(dialog);
+    dialog->installEventFilter(watch);
+    dialog->windowHandle()->installEventFilter(watch);
 }

@@ -1,13 +1,18 @@
 #pragma once
 // A modal dialog disables the windows under it, so it must stay where the
-// user is looking. A window manager may still take it away without
-// minimising it: sent to another desktop (openbox's Shift+Alt+arrow or its
-// window menu), it leaves the disabled console on the screen and nothing to
-// press. Once the dialog has stayed hidden by the window manager for a
-// moment while it is open, it is asked back to the desktop in view and
-// activated.
+// user is looking. Kept in reach, a dialog
+// - asks the window manager for a title and a close box only, no minimise
+//   or maximise box (what a close request does is the dialog's own affair),
+// - comes straight back when a window manager minimises it anyway,
+// - and, when the window manager hides it without minimising it (sent to
+//   another desktop by openbox's Shift+Alt+arrow or its window menu), is
+//   asked back to the desktop in view and activated once it has stayed
+//   hidden for a moment while it is open.
+// Qt's file and colour dialogs are held to their own widget form: a dialog
+// of the desktop's would be a window the program cannot watch.
 
 class QWidget;
 
-// Watches the dialog's window from now on (creating it); call once per dialog.
+// Sets the dialog's frame hints and watches its window from now on
+// (creating it); call once per dialog, before it is first shown.
 void keepInReach(QWidget *dialog);

@@ -1,6 +1,7 @@
 #include "reslib/Pickers.h"
 
 #include "base/Paths.h"
+#include "reslib/KeepInReach.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -8,19 +9,35 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace {
+// The first chosen name, or an empty text when cancelled.
+QString chosenFile(QFileDialog &dialog) {
+    keepInReach(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
 QString Pickers::Zk3FolderDlg(QWidget *owner, const QString &title) {
-    return QFileDialog::getExistingDirectory(owner, title);
+    QFileDialog dialog(owner, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosenFile(dialog);
 }
 
 QString Pickers::Zk3FileDlg(QWidget *owner, qint32, const QString &filter,
                             const QString &initialName, const QString &title) {
-    return QFileDialog::getOpenFileName(owner, title, initialName, qtFileFilter(filter));
+    QFileDialog dialog(owner, title, initialName, qtFileFilter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 qint32 Pickers::Zk3ChooseColor(QWidget *owner, Colour &colour, CustomColourTable &custom) {
     for (int i = 0; i < ShownCustomColours; ++i)
         QColorDialog::setCustomColor(i, toQColor(custom[static_cast<size_t>(i)]));
     QColorDialog dialog(toQColor(colour), owner);
+    keepInReach(&dialog);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     // Colours defined in the dialog stay in the table even when it was cancelled.
     for (int i = 0; i < ShownCustomColours; ++i)

@@ -5,12 +5,13 @@
 # stepping, a refused route's message box read off the screen, the options
 # dialog opened, its pages switched and left with OK, the ticket preview
 # opened with the sample bar-code plug-in and read back, the exit
-# question answered No (still running) and Yes (ended).
+# question answered No (still running) and Yes (ended); started without
+# XDG_RUNTIME_DIR, the program says nothing on the way.
 # With a fourth argument "wm" the screen has a window manager (openbox), the
 # console's frame must end on the screen's corner, the console offers no
 # maximise and comes straight back when minimised, the options dialog and
-# the exit question sent to another desktop come back, and the route steps
-# are left out.
+# the exit question are kept in reach (tests/e2e/xsession.sh), and the route
+# steps are left out; the other modal dialogs are in e2e_dialogs.sh.
 set -euo pipefail
 program=$1 xclose=$2 data=$3 mode=${4:-plain}
 xlit=$(dirname "$xclose")/xlit
@@ -28,7 +29,8 @@ start_x_server "$mode"
 cp "$program" "$work/MT-12"
 program=$work/MT-12
 cd "$data"
-"$program" >"$work/program.log" 2>&1 &
+# As under a CI runner or a root shell on a virtual screen: no desktop session.
+env -u XDG_RUNTIME_DIR "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
 
 board=$(wait_window 'ミルトア - 型番:MT-12') || fail "the board window did not appear"
@@ -52,20 +54,6 @@ count_colour() {
     convert "$work/crop.png" -fuzz 12% -fill white -opaque "rgb($5,$6,$7)" \
         -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-# A window sent to another desktop comes back to the desktop in view.
-comes_back() { # id what
-    xdotool set_desktop_for_window "$1" 1
-    for _ in $(seq 30); do
-        sleep 0.1
-        [ "$(xdotool get_desktop_for_window "$1")" = 0 ] &&
-            xwininfo -id "$1" | grep -q IsViewable && break
-    done
-    [ "$(xdotool get_desktop_for_window "$1")" = 0 ] ||
-        fail "$2 stayed on desktop $(xdotool get_desktop_for_window "$1")"
-    xwininfo -id "$1" | grep -q IsViewable || fail "$2 is not shown again"
-    echo "ok: $2 sent to another desktop comes back"
-}
-desktops=$(xdotool get_num_desktops 2>/dev/null || echo 1)
 
 click() { # x y, relative to the console
     xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
@@ -160,10 +148,9 @@ dialog=$(wait_window 'オプション') || fail "the options dialog did not appe
 sleep 0.5
 read -r dx dy dw dh < <(geometry "$dialog")
 [ "$dw $dh" = "638 374" ] || fail "options dialog size ${dw}x$dh"
-if [ "$mode" = wm ] && [ "$desktops" -gt 1 ]; then
-    # Sent away as the window manager's Shift+Alt+arrow or its window menu
-    # does, the dialog comes back above the console it holds disabled.
-    comes_back "$dialog" "the options dialog"
+if [ "$mode" = wm ]; then
+    # Minimised or sent away, it comes back above the console it holds disabled.
+    kept_in_reach "$dialog" "the options dialog"
     read -r dx dy _ _ < <(geometry "$dialog")
 fi
 page() { xdotool mousemove $((dx + 58)) $((dy + 31 + $1 * 54)) click 1; sleep 0.3; }
@@ -263,8 +250,8 @@ fi
 ask_and_answer() { # key
     "$xclose" '集中操作盤' || fail "no console to close"
     box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
-    if [ "$mode" = wm ] && [ "$desktops" -gt 1 ] && [ "$1" = n ]; then
-        comes_back "$box" "the exit question"
+    if [ "$mode" = wm ] && [ "$1" = n ]; then
+        kept_in_reach "$box" "the exit question"
     fi
     xdotool windowfocus --sync "$box" 2>/dev/null || true
     sleep 0.2
@@ -288,4 +275,9 @@ app_pid=
 echo "ok: Yes ends it"
 [ -s "$work/MT-12.in4" ] || fail "no settings file beside the program after Yes"
 echo "ok: settings written ($(stat -c %s "$work/MT-12.in4") bytes)"
+if grep -q 'XDG_RUNTIME_DIR' "$work/program.log"; then
+    cat "$work/program.log"
+    fail "the program's output speaks of XDG_RUNTIME_DIR"
+fi
+echo "ok: nothing said about XDG_RUNTIME_DIR"
 echo "1 passed, 0 failed"

@@ -54,3 +54,43 @@ geometry() { # id -> "x y w h"
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
+
+# A modal dialog under the window manager stays in reach: its Motif hints
+# name the functions and boxes it has, and neither minimise nor maximise
+# among them (what a window manager that honours them reads); minimised
+# anyway, it comes straight back where it stood; sent to another desktop (as
+# openbox's Shift+Alt+arrow or its window menu does), it comes back to the
+# one in view.
+kept_in_reach() { # id what
+    local flags functions decorations x y x2 y2
+    read -r flags functions decorations _ < <(xprop -id "$1" _MOTIF_WM_HINTS |
+        sed -n 's/.*= *//p' | tr -d ',') || true
+    [ -n "$decorations" ] && [ $((flags & 3)) -eq 3 ] && [ $((functions & 0x19)) -eq 0 ] &&
+        [ $((decorations & 0x61)) -eq 0 ] && [ $((decorations & 0x8)) -ne 0 ] ||
+        fail "$2: its Motif hints offer more: flags ${flags:-none}, functions $functions, decorations $decorations"
+    read -r x y _ _ < <(geometry "$1")
+    xdotool windowminimize "$1"
+    for _ in $(seq 20); do
+        sleep 0.1
+        xprop -id "$1" WM_STATE | grep -q 'window state: Normal' &&
+            xwininfo -id "$1" | grep -q IsViewable && break
+    done
+    xprop -id "$1" WM_STATE | grep -q 'window state: Normal' || fail "$2 stayed minimised"
+    xwininfo -id "$1" | grep -q IsViewable || fail "$2 is not shown after minimising"
+    read -r x2 y2 _ _ < <(geometry "$1")
+    [ "$x2 $y2" = "$x $y" ] || fail "$2 came back at $x2,$y2, not at $x,$y"
+    if [ "$(xdotool get_num_desktops 2>/dev/null || echo 1)" -gt 1 ]; then
+        xdotool set_desktop_for_window "$1" 1
+        for _ in $(seq 30); do
+            sleep 0.1
+            [ "$(xdotool get_desktop_for_window "$1")" = 0 ] &&
+                xwininfo -id "$1" | grep -q IsViewable && break
+        done
+        [ "$(xdotool get_desktop_for_window "$1")" = 0 ] ||
+            fail "$2 stayed on desktop $(xdotool get_desktop_for_window "$1")"
+        xwininfo -id "$1" | grep -q IsViewable || fail "$2 is not shown again"
+    else
+        echo "note: one desktop only, $2 not sent to another"
+    fi
+    echo "ok: $2 kept in reach (no minimise or maximise, comes back)"
+}
