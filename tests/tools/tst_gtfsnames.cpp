@@ -3,6 +3,7 @@
 
 #include "base/Fonts.h"
 #include "display/ChimeiOtherLayout.h"
+#include "display/PanelArt.h"
 #include "display/PanelLayout.h"
 #include "model/Options.h"
 #include "route/StopNames.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,8 +198,9 @@ void TestGtfsNames::picturesInLanguages() {
     const QImage ja(dir.filePath(QStringLiteral("ja.png"))),
         en(dir.filePath(QStringLiteral("en.png")));
     QCOMPARE(en.size(), ja.size());
-    // Only the strip differs, and it shows the English line of the first
-    // stop (no prefix) with the default options' colours.
+    // Only the strip and the plate differ: the strip shows the English line
+    // of the first stop (no prefix) with the default options' colours, the
+    // plate is bare.
     const QRect strip = PanelLayout::Strip;
     const Options o = Options::defaults(QDate::currentDate());
     ChimeiStyle style;
@@ -207,14 +210,41 @@ void TestGtfsNames::picturesInLanguages() {
     style.tsugiwaColor = o.TsugiwaColor;
     const QImage line =
         drawChimeiOther(style, QStringLiteral("en"), QString(), QStringLiteral("Shiyakusho-mae"));
+    QImage bare = ja.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&bare);
+        PanelArt::paintPrefixPlate(painter, QString(), QString());
+    }
     for (int y = 0; y < ja.height(); ++y)
         for (int x = 0; x < ja.width(); ++x) {
             const QPoint at(x, y);
             if (!strip.contains(at))
-                QVERIFY(en.pixel(at) == ja.pixel(at));
+                QVERIFY(en.pixel(at) == bare.pixel(at));
             else if (y - strip.top() + 1 < line.height())
                 QVERIFY(en.pixel(at) == line.pixel(x - strip.left(), y - strip.top() + 1));
         }
+
+    // On the next stops the plate says the language's prefix.
+    QCOMPARE(faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("ja2.png")),
+                       QStringLiteral("--stop"), QStringLiteral("2")})
+                 .code,
+             0);
+    r = faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("en2.png")),
+                  QStringLiteral("--stop"), QStringLiteral("2"), QStringLiteral("--lang"),
+                  QStringLiteral("en")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QImage next =
+        QImage(dir.filePath(QStringLiteral("ja2.png"))).convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&next);
+        PanelArt::paintPrefixPlate(painter, QStringLiteral("Next"),
+                                   otherFamily(QStringLiteral("en"), GlyphFace::Gothic));
+    }
+    const QRect plate = PanelArt::prefixPlate().toAlignedRect();
+    const QImage en2 =
+        QImage(dir.filePath(QStringLiteral("en2.png"))).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(en2.copy(plate), next.copy(plate));
+    QVERIFY(en2.copy(plate) != bare.copy(plate));
 
     // The sheet: a line a stop, Japanese then the file's four languages.
     r = faredata({QStringLiteral("render"), hy3, dir.filePath(QStringLiteral("sheet.png")),

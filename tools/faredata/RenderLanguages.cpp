@@ -3,6 +3,7 @@
 #include "base/Colour.h"
 #include "base/Fonts.h"
 #include "display/ChimeiOtherLayout.h"
+#include "display/PanelArt.h"
 #include "display/PanelLayout.h"
 
 #include <QPainter>
@@ -31,6 +32,13 @@ QImage renderBoardInLanguage(const QList<FareRow> &rows, int row, const QString 
     p.fillRect(frame, toQColor(style.backColor));
     // A line too long to stand is drawn as it starts, from the left edge.
     p.drawImage(QPoint(frame.left(), frame.top() - 1), strip);
+    // The built-in panel's plate says the language's prefix, bare on the
+    // first stop, as the board shows it in that language's turn.
+    if (settings.picture.kind == PanelPicture::Kind::BuiltIn) {
+        p.setClipping(false);
+        PanelArt::paintPrefixPlate(p, row == 1 ? QString() : otherPrefix(lang),
+                                   otherFamily(lang, GlyphFace::Gothic));
+    }
     return board;
 }
 
