@@ -3,6 +3,8 @@
 // first drawing the server reports for each). Prints
 //   <ms from exec to the last window's first pixels> <peak resident KiB>
 // and ends the program. Usage: startup_watch WINDOWS PROGRAM [ARGS...]
+// With STARTUP_WATCH_TERM set, the program is ended by SIGTERM and waited for
+// instead (a profiler it runs under then writes its profile).
 //
 // Only one client may map windows on the display while it runs: every
 // top-level window that appears is taken as the program's.
@@ -108,7 +110,12 @@ int main(int argc, char **argv) {
     }
     kill(pid, SIGSTOP);
     const long peak = statusKiB(pid, "VmHWM:");
-    kill(pid, SIGKILL);
+    if (std::getenv("STARTUP_WATCH_TERM")) {
+        kill(pid, SIGTERM);
+        kill(pid, SIGCONT);
+    } else {
+        kill(pid, SIGKILL);
+    }
     waitpid(pid, nullptr, 0);
     xcb_disconnect(c);
     if (done < 0)
