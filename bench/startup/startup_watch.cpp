@@ -2,7 +2,10 @@
 // number of its top-level windows have received their first pixels (the
 // first drawing the server reports for each). Prints
 //   <ms from exec to the last window's first pixels> <peak resident KiB>
+//   <CPU ms of the program by then, all its threads>
 // and ends the program. Usage: startup_watch WINDOWS PROGRAM [ARGS...]
+// With STARTUP_WATCH_TERM set, the program is ended by SIGTERM and waited for
+// instead (a profiler it runs under then writes its profile).
 //
 // Only one client may map windows on the display while it runs: every
 // top-level window that appears is taken as the program's.
@@ -19,6 +22,7 @@
 #include <set>
 #include <string>
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +43,25 @@ long statusKiB(pid_t pid, const char *field) {
         if (line.compare(0, n, field) == 0)
             return std::strtol(line.c_str() + n + 1, nullptr, 10);
     return -1;
+}
+
+// CPU time of every thread of a process so far, in ms (the scheduler's
+// account, in ns).
+double cpuMs(pid_t pid) {
+    double ns = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR *dir = opendir(tasks.c_str())) {
+        while (dirent *e = readdir(dir)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+            double run = 0;
+            if (in >> run)
+                ns += run;
+        }
+        closedir(dir);
+    }
+    return ns / 1e6;
 }
 
 int fail(const char *what) {
@@ -108,11 +131,17 @@ int main(int argc, char **argv) {
     }
     kill(pid, SIGSTOP);
     const long peak = statusKiB(pid, "VmHWM:");
-    kill(pid, SIGKILL);
+    const double cpu = cpuMs(pid);
+    if (std::getenv("STARTUP_WATCH_TERM")) {
+        kill(pid, SIGTERM);
+        kill(pid, SIGCONT);
+    } else {
+        kill(pid, SIGKILL);
+    }
     waitpid(pid, nullptr, 0);
     xcb_disconnect(c);
     if (done < 0)
         return fail("timed out waiting for the windows");
-    std::printf("%.2f %ld\n", done - start, peak);
+    std::printf("%.2f %ld %.2f\n", done - start, peak, cpu);
     return 0;
 }

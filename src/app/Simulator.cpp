@@ -257,8 +257,10 @@ void Simulator::whenBothPainted(std::function<void()> then) {
 
 void Simulator::prepareAfterFirstPaint() {
     // The strip's face and the name every reset shows first are made ready
-    // while the program is idle.
-    m_panel->ChimeiCtl()->prepareNames({QStringLiteral("系統選別中")});
+    // while the program is idle, once the windows' first frames have had a
+    // moment to reach the screen.
+    QTimer::singleShot(
+        50, this, [this] { m_panel->ChimeiCtl()->prepareNames({QStringLiteral("系統選別中")}); });
     if (!m_soundSystem)
         return;
     // The sound module, the device and the soundfont when a MIDI file is

@@ -42,7 +42,7 @@ frmCtl::frmCtl(SoundPort &sound, const Options &options, SpeechEngineFactory mak
     }
     buildListFrame(m_frames[0]);
     buildKeypad(m_frames[1]);
-    m_frames[1]->raise();
+    sendEntryFrameBehind(0);
 
     buildStepping();
     buildGroups(std::move(makeEngine), preview);
@@ -281,7 +281,14 @@ void frmCtl::sendEntryFrameBehind(int index) {
     if (index < 0 || index > 1)
         return;
     m_hiddenEntryFrame = index;
-    m_frames[static_cast<size_t>(index)]->lower();
+    // The frame in front covers the other whole: the one behind is hidden as
+    // well, so that nothing lays it out or paints it until it comes forward.
+    QFrame *front = m_frames[static_cast<size_t>(1 - index)];
+    QFrame *behind = m_frames[static_cast<size_t>(index)];
+    behind->lower();
+    front->raise();
+    front->show();
+    behind->hide();
 }
 
 void frmCtl::resetFrom(int frame) {

@@ -35,10 +35,19 @@ Degit::Look K_Degit::look() const {
 
 void K_Degit::redraw() {
     m_shown = DegitText::display(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
-    // Blanks and anything the face draws without segments leave the unlit "8".
-    m_surface = Degit::sharedRenderer().render(look(), m_degitFore, m_shown);
     m_drawn = true;
+    m_stale = true;
     update();
+}
+
+const QImage &K_Degit::drawnSurface() const {
+    // On a screen of another pixel ratio the same picture is drawn afresh.
+    if (m_drawn && (m_stale || m_surface.devicePixelRatio() != devicePixelRatioF())) {
+        // Blanks and anything the face draws without segments leave the unlit "8".
+        m_surface = Degit::sharedRenderer().render(look(), m_degitFore, m_shown);
+        m_stale = false;
+    }
+    return m_surface;
 }
 
 void K_Degit::resizeToCells() {
@@ -121,10 +130,7 @@ qint32 K_Degit::ShowSetDlg() {
 
 void K_Degit::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    // On a screen of another pixel ratio the same picture is drawn afresh.
-    if (m_drawn && m_surface.devicePixelRatio() != devicePixelRatioF())
-        m_surface = Degit::sharedRenderer().render(look(), m_degitFore, m_shown);
-    p.drawImage(QPointF(0, 0), m_surface);
+    p.drawImage(QPointF(0, 0), drawnSurface());
 }
 
 void K_Degit::mouseDoubleClickEvent(QMouseEvent *e) {

@@ -70,7 +70,7 @@ public:
     // The characters the cells show now, as of the last redraw.
     QString shownText() const { return m_shown; }
     // The kept picture, as of the last redraw.
-    QImage surface() const { return m_surface; }
+    QImage surface() const { return drawnSurface(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -84,6 +84,9 @@ protected:
 
 private:
     void redraw();
+    // The kept picture, drawn when first needed after a redraw: a run of
+    // property changes (and a control never shown) draws nothing in between.
+    const QImage &drawnSurface() const;
     void resizeToCells();
     Degit::Look look() const;
 
@@ -103,5 +106,6 @@ private:
     const Degit::CreationRule m_rule;
     QString m_shown;
     bool m_drawn = false;
-    QImage m_surface;
+    mutable bool m_stale = false;
+    mutable QImage m_surface;
 };

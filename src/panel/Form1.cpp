@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWindow>
 
 namespace {
@@ -27,6 +29,34 @@ QFont labelFont(const QString &family, qreal points, bool bold = false) {
     font.setBold(bold);
     return font;
 }
+
+// A ticket-number label keeps the numeral face's name as its font and draws
+// its text in the installed face that stands in for it: asked for by its own
+// name, a face that is not installed costs the font database a search for
+// fallbacks (a fontconfig sort or two) when the label is first painted. The
+// labels hold plain text only.
+class NumeralLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        drawFrame(&painter);
+        QFont face = font();
+        face.setFamilies({installedFamily(face.family())});
+        painter.setFont(face);
+        const bool rtl = text().isRightToLeft();
+        const int flags =
+            int(QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, alignment())) |
+            (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+        QStyleOption option;
+        option.initFrom(this);
+        const int m = margin();
+        style()->drawItemText(&painter, contentsRect().adjusted(m, m, -m, -m), flags,
+                              option.palette, isEnabled(), text(), foregroundRole());
+    }
+};
 
 } // namespace
 
@@ -61,7 +91,7 @@ void Form1::buildControls() {
         }
         m_degit[static_cast<size_t>(k)] = cell;
 
-        auto *label = new QLabel(this);
+        auto *label = new NumeralLabel(this);
         label->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(k));
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);

@@ -6,6 +6,7 @@
 #include "console/frmCtl.h"
 #include "model/Options.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -122,10 +123,17 @@ void TestConsoleKeys::entryResetAndSteps() {
     QCOMPARE(clears.at(1).at(0).toBool(), false);
 
     // F2 brings the digit lists to the front: Enter resets from them (no
-    // selection, no text) and the digits are the keypad's no more.
+    // selection, no text) and the digits are the keypad's no more. The frame
+    // behind, covered whole, is hidden.
+    auto *lists = w.findChild<QFrame *>(QStringLiteral("Frame1_0"));
+    auto *keypad = w.findChild<QFrame *>(QStringLiteral("Frame1_1"));
+    QVERIFY(lists->isHidden());
+    QVERIFY(!keypad->isHidden());
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(w.frontEntryFrame(), 0);
     QCOMPARE(w.hiddenEntryFrame(), 1);
+    QVERIFY(!lists->isHidden());
+    QVERIFY(keypad->isHidden());
     QTest::keyClick(&w, Qt::Key_4);
     QCOMPARE(c.display(2), QStringLiteral("3"));
     QTest::keyClick(&w, Qt::Key_Return);

@@ -55,6 +55,8 @@ private slots:
     void styles_data();
     void styles();
     void label1FontFollowsTheStyle();
+    void labelsDrawAsTheirFontNamesDo_data();
+    void labelsDrawAsTheirFontNamesDo();
     void outOfRangeStyles();
     void errorBox();
 };
@@ -127,6 +129,45 @@ void TestSeiriken::label1FontFollowsTheStyle() {
     board.SeirikenNumSet(0, 0);
     QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
     QCOMPARE(board.lblSeiriNum(1)->font().family(), QStringLiteral("K_NumC2"));
+}
+
+// The labels draw their text in the installed face behind their font's name:
+// pixel for pixel what a plain label with that font shows.
+void TestSeiriken::labelsDrawAsTheirFontNamesDo_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("pad");
+    QTest::newRow("numbers") << 0 << 0;
+    QTest::newRow("numbers from 0, padded") << 1 << 1;
+    QTest::newRow("a word in label 1") << 6 << 0;
+}
+
+void TestSeiriken::labelsDrawAsTheirFontNamesDo() {
+    QFETCH(int, style);
+    QFETCH(int, pad);
+    Form1 board;
+    board.SeirikenNumSet(static_cast<qint16>(style), static_cast<qint16>(pad));
+    board.setTicketNumbersVisible(true);
+    const auto drawn = [](QLabel *label) {
+        QImage img(label->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(0, 0, 80));
+        label->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        return img;
+    };
+    for (int k = 1; k <= 12; ++k) {
+        QLabel *shown = board.lblSeiriNum(k);
+        QLabel plain(shown->text());
+        plain.setAttribute(Qt::WA_TranslucentBackground);
+        plain.setAutoFillBackground(false);
+        plain.setAlignment(shown->alignment());
+        plain.setPalette(shown->palette());
+        plain.setFont(shown->font());
+        plain.resize(shown->size());
+        const QImage expected = drawn(&plain);
+        QImage blank(expected.size(), expected.format());
+        blank.fill(QColor(0, 0, 80));
+        QVERIFY2(expected != blank, qPrintable(shown->text()));
+        QCOMPARE(drawn(shown), expected);
+    }
 }
 
 void TestSeiriken::outOfRangeStyles() {
