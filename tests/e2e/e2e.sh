@@ -265,13 +265,7 @@ xdotool search --name '^集中操作盤$' >/dev/null || fail "the console went a
 echo "ok: No keeps it running"
 
 ask_and_answer y
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "the program still runs after Yes"; fi
-wait "$app_pid" || fail "the program exited with an error"
-app_pid=
+expect_program_end
 echo "ok: Yes ends it"
 [ -s "$work/MT-12.in4" ] || fail "no settings file beside the program after Yes"
 echo "ok: settings written ($(stat -c %s "$work/MT-12.in4") bytes)"

@@ -104,11 +104,5 @@ box=$(wait_shown 'ミルトアの終了確認') || fail "no exit question"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 sleep 0.2
 xdotool key --clearmodifiers Return   # はい is the default
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "the program still runs after Yes"; fi
-wait "$app_pid" || fail "the program exited with an error"
-app_pid=
+expect_program_end
 echo "1 passed, 0 failed"

@@ -38,20 +38,6 @@ keys() { # the keys go to the console
     xdotool key --delay 120 "$@"
     sleep 0.3
 }
-close_with_yes() {
-    "$xclose" '集中操作盤' || fail "no console to close"
-    box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    sleep 0.2
-    xdotool key --clearmodifiers Return   # はい is the default
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then fail "the program still runs after Yes"; fi
-    wait "$app_pid" || fail "the program exited with an error"
-    app_pid=
-}
 # The frame a window manager adds: left, right, top, bottom.
 extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' | grep . ||
@@ -99,7 +85,7 @@ keys Next Right
 lit=$(count_colour 88 120 376 84 248 210 114)
 [ "$lit" -gt 200 ] || fail "after three steps by keys only $lit lit pixels"
 echo "ok: a reset and steps by keys alone"
-close_with_yes
+close_with_yes Return
 exit 0
 fi
 
@@ -141,7 +127,7 @@ echo "ok: Return on OK and Alt+F4 leave the dialog"
 
 # Places stored half off the screen: the console wholly below and left of it,
 # the board with 5 x 5 pixels left on it (1275, 795).
-close_with_yes
+close_with_yes Return
 python3 - "$settings" <<'PY'
 import struct, sys
 path = sys.argv[1]
@@ -162,4 +148,4 @@ read -r x y w h < <(geometry "$board")
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 800 ] ||
     fail "board at $x,$y ${w}x$h: not wholly on the screen"
 echo "ok: places half off the screen come back wholly on it"
-close_with_yes
+close_with_yes Return

@@ -46,20 +46,6 @@ start() { # [program]
     console=$(wait_window '集中操作盤') || fail "the console did not appear"
     sleep 1.5
 }
-close_with_yes() {
-    "$xclose" '集中操作盤' || fail "no console to close"
-    box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    sleep 0.2
-    xdotool key --clearmodifiers y
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then fail "the program still runs after Yes"; fi
-    wait "$app_pid" || fail "the program exited with an error"
-    app_pid=
-}
 
 field() { # name -> value in the settings file
     python3 "$fields" "$settings" | sed -n "s/^$1=//p"

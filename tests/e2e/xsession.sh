@@ -94,3 +94,25 @@ kept_in_reach() { # id what
     fi
     echo "ok: $2 kept in reach (no minimise or maximise, comes back)"
 }
+
+# The program ends within 5 s (after はい), with status 0.
+expect_program_end() {
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then fail "the program still runs after Yes"; fi
+    wait "$app_pid" || fail "the program exited with an error"
+    app_pid=
+}
+
+# Closes the console by its close box (the `xclose` tool of the caller) and
+# answers the exit question with `key` (y, or Return: はい is the default).
+close_with_yes() { # [key]
+    "$xclose" '集中操作盤' || fail "no console to close"
+    box=$(wait_window 'ミルトアの終了確認') || fail "no exit question"
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    sleep 0.2
+    xdotool key --clearmodifiers "${1:-y}"
+    expect_program_end
+}
