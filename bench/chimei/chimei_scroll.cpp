@@ -11,6 +11,9 @@
 //   step px   the largest difference between a frame's movement and the
 //             ideal movement over the same time
 //   px/frame  pixels of strip and frame painted per frame, on average
+//   spread ms the standard deviation of the intervals between moved frames
+//             (within one pass of the name: the pause and the wrap left out)
+//   gap ms    the largest of those intervals
 #include "app/AppSetup.h"
 #include "app/Simulator.h"
 #include "controls/ChimeiCtl_DX.h"
@@ -28,8 +31,10 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,26 +104,35 @@ private:
     std::vector<Pass> m_passes;
 };
 
+// Watches the paints of the control's widgets (whichever of them paints the
+// strip): the first paint that shows a new position is a moved frame.
 class FrameProbe : public QObject {
 public:
-    FrameProbe(QWidget *strip, const QElapsedTimer &clock, IdealScroll &ideal)
-        : m_strip(strip), m_clock(clock), m_ideal(ideal) {}
+    FrameProbe(const ChimeiCtl_DX *ctl, const QElapsedTimer &clock, IdealScroll &ideal)
+        : m_ctl(ctl), m_clock(clock), m_ideal(ideal) {}
     int frames = 0;
     double paintedPixels = 0;
     double maxErr = 0, maxStepErr = 0;
+    std::vector<double> intervals;
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if ((o != m_strip && o != m_strip->parent()) || e->type() != QEvent::Paint)
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() != QEvent::Paint)
             return false;
         for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
             paintedPixels += double(r.width()) * r.height();
         const double t = double(m_clock.nsecsElapsed()) / 1e6;
         const double ideal = m_ideal.leftAt(t);
-        const int shown = m_strip->x();
+        const int shown = int(std::lround(m_ctl->stripLeft()));
         if (m_ideal.pausedAt(t) || shown == m_lastShown)
             return false;
         ++frames;
+        // A leftward move after one: an interval of the motion (the wrap's
+        // frame ends the pass, the next one comes after the pause).
+        if (shown < m_lastShown && !m_lastWasWrap && m_lastAt >= 0)
+            intervals.push_back(t - m_lastAt);
+        m_lastWasWrap = shown > m_lastShown && m_lastShown != INT_MIN;
+        m_lastAt = t;
         // Passes come a millisecond apart: the strip is on its path when it
         // stands where the ideal does within one pass of this moment.
         const double err =
@@ -136,12 +150,28 @@ protected:
     }
 
 private:
-    QWidget *m_strip;
+    const ChimeiCtl_DX *m_ctl;
     const QElapsedTimer &m_clock;
     IdealScroll &m_ideal;
     int m_lastShown = INT_MIN;
     double m_lastIdeal = 0;
+    double m_lastAt = -1;
+    bool m_lastWasWrap = false;
 };
+
+// Standard deviation and largest of the intervals, in ms.
+std::pair<double, double> spreadAndGap(const std::vector<double> &v) {
+    if (v.empty())
+        return {0, 0};
+    double sum = 0, sq = 0, gap = 0;
+    for (double d : v) {
+        sum += d;
+        sq += d * d;
+        gap = std::max(gap, d);
+    }
+    const double mean = sum / double(v.size());
+    return {std::sqrt(std::max(0.0, sq / double(v.size()) - mean * mean)), gap};
+}
 
 // Runs the program's event loop for a while (quitting the application would
 // ask the console's exit question).
@@ -154,13 +184,13 @@ void waitMs(int ms) {
 void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
              const QByteArray &xPid) {
     ctl->setSpeed(static_cast<qint16>(speed));
-    auto *strip = ctl->findChild<QWidget *>(QStringLiteral("Picture1"));
     QElapsedTimer clock;
     IdealScroll ideal(speed, ctl->ScrollStartWait(), int(name.size()) * 54);
-    FrameProbe probe(strip, clock, ideal);
-    // A frame may paint the strip, the frame behind its end, or both.
-    strip->installEventFilter(&probe);
-    strip->parentWidget()->installEventFilter(&probe);
+    FrameProbe probe(ctl, clock, ideal);
+    // A frame may paint any of the control's widgets, or several.
+    const QList<QWidget *> watched = ctl->findChildren<QWidget *>() << ctl;
+    for (QWidget *w : watched)
+        w->installEventFilter(&probe);
 
     const double cpu0 = cpuSeconds(), x0 = processCpuSeconds(xPid);
     const qint64 moves0 = ctl->stripMoves();
@@ -175,8 +205,8 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
         std::fprintf(stderr, "speed %d: %lld moves\n", speed, ctl->stripMoves() - moves0);
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpu0, x = processCpuSeconds(xPid) - x0;
-    strip->removeEventFilter(&probe);
-    strip->parentWidget()->removeEventFilter(&probe);
+    for (QWidget *w : watched)
+        w->removeEventFilter(&probe);
 
     // Seconds of movement: the wall time outside the pauses between passes.
     double moving = 0;
@@ -187,9 +217,11 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
             moving += 0.001;
     }
 
-    std::printf("%6d %8.2f %8.2f %7.1f %8.1f %8.1f %9.0f\n", speed, 100 * cpu / wall,
+    const auto [spread, gap] = spreadAndGap(probe.intervals);
+    std::printf("%6d %8.2f %8.2f %7.1f %8.1f %8.1f %9.0f %9.2f %7.1f\n", speed, 100 * cpu / wall,
                 x0 >= 0 ? 100 * x / wall : -1.0, probe.frames / std::max(moving, 1e-9),
-                probe.maxErr, probe.maxStepErr, probe.paintedPixels / std::max(probe.frames, 1));
+                probe.maxErr, probe.maxStepErr, probe.paintedPixels / std::max(probe.frames, 1),
+                spread, gap);
     std::fflush(stdout);
 }
 
@@ -212,8 +244,8 @@ int main(int argc, char **argv) {
     const QString name = QStringLiteral("県立総合運動公園陸上競技場前東口停留所前");
     std::printf("== scrolling a 20-character name on the board (%d s each, pause %d ms)\n", seconds,
                 ctl->ScrollStartWait());
-    std::printf("%6s %8s %8s %7s %8s %8s %9s\n", "speed", "cpu%", "X cpu%", "fps", "err px",
-                "step px", "px/frame");
+    std::printf("%6s %8s %8s %7s %8s %8s %9s %9s %7s\n", "speed", "cpu%", "X cpu%", "fps", "err px",
+                "step px", "px/frame", "spread ms", "gap ms");
     for (int speed : {5, 200, 2000})
         measure(ctl, name, speed, seconds, xPid);
 
