@@ -19,6 +19,8 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
 
+#include "CpuTime.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -27,7 +29,6 @@
 #include <QPaintEvent>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -40,25 +41,6 @@
 namespace {
 
 const int kFrame = 432; // the frame's width
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU seconds of another process, from /proc/<pid>/stat (utime + stime).
-double processCpuSeconds(const QByteArray &pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-    if (pid.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray all = f.readAll();
-    const QList<QByteArray> fields = all.mid(all.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
 
 // Where the strip stands t ms after the name was set, by the rule of the
 // scroll: one pass per millisecond, the whole part of the step, then the
@@ -104,9 +86,11 @@ private:
     std::vector<Pass> m_passes;
 };
 
-// Watches the paints of the control's widgets (whichever of them paints the
-// strip): the first paint that shows a new position is a moved frame.
+// Watches what the strip puts on the screen: the control's framePainted
+// signal, or (a build without it) the paint events of the control's widgets.
+// The first paint that shows a new position is a moved frame.
 class FrameProbe : public QObject {
+    Q_OBJECT
 public:
     FrameProbe(const ChimeiCtl_DX *ctl, const QElapsedTimer &clock, IdealScroll &ideal)
         : m_ctl(ctl), m_clock(clock), m_ideal(ideal) {}
@@ -115,17 +99,14 @@ public:
     double maxErr = 0, maxStepErr = 0;
     std::vector<double> intervals;
 
-protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() != QEvent::Paint)
-            return false;
-        for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
-            paintedPixels += double(r.width()) * r.height();
+public Q_SLOTS:
+    void painted(int pixels) {
+        paintedPixels += pixels;
         const double t = double(m_clock.nsecsElapsed()) / 1e6;
         const double ideal = m_ideal.leftAt(t);
         const int shown = int(std::lround(m_ctl->stripLeft()));
         if (m_ideal.pausedAt(t) || shown == m_lastShown)
-            return false;
+            return;
         ++frames;
         // A leftward move after one: an interval of the motion (the wrap's
         // frame ends the pass, the next one comes after the pause).
@@ -146,6 +127,16 @@ protected:
                 std::max(maxStepErr, std::abs((shown - m_lastShown) - (ideal - m_lastIdeal)));
         m_lastShown = shown;
         m_lastIdeal = ideal;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) {
+            int pixels = 0;
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                pixels += r.width() * r.height();
+            painted(pixels);
+        }
         return false;
     }
 
@@ -188,7 +179,11 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
     IdealScroll ideal(speed, ctl->ScrollStartWait(), int(name.size()) * 54);
     FrameProbe probe(ctl, clock, ideal);
     // A frame may paint any of the control's widgets, or several.
-    const QList<QWidget *> watched = ctl->findChildren<QWidget *>() << ctl;
+    QList<QWidget *> watched;
+    if (ctl->metaObject()->indexOfSignal("framePainted(int)") >= 0)
+        QObject::connect(ctl, SIGNAL(framePainted(int)), &probe, SLOT(painted(int)));
+    else
+        watched = ctl->findChildren<QWidget *>() << ctl;
     for (QWidget *w : watched)
         w->installEventFilter(&probe);
 
@@ -207,6 +202,7 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
     const double cpu = cpuSeconds() - cpu0, x = processCpuSeconds(xPid) - x0;
     for (QWidget *w : watched)
         w->removeEventFilter(&probe);
+    QObject::disconnect(ctl, nullptr, &probe, nullptr);
 
     // Seconds of movement: the wall time outside the pauses between passes.
     double moving = 0;
@@ -238,10 +234,15 @@ int main(int argc, char **argv) {
                             : 8;
     const QByteArray xPid = qgetenv("XVFB_PID");
     ChimeiCtl_DX *ctl = simulator.panel()->ChimeiCtl();
+    const QString name = QStringLiteral("県立総合運動公園陸上競技場前東口停留所前");
+    // The name's glyphs are drawn once before (as a route's reset prepares
+    // its names): the floors move a strip drawn beforehand, and the first
+    // drawing of a name is SetChimei's own figure (chimei_cold).
+    ctl->SetChimei(name);
+    ctl->SetChimei(QStringLiteral("市民会館"));
     // Start-up's own timers (the console's placement) have ended by then.
     waitMs(3500);
 
-    const QString name = QStringLiteral("県立総合運動公園陸上競技場前東口停留所前");
     std::printf("== scrolling a 20-character name on the board (%d s each, pause %d ms)\n", seconds,
                 ctl->ScrollStartWait());
     std::printf("%6s %8s %8s %7s %8s %8s %9s %9s %7s\n", "speed", "cpu%", "X cpu%", "fps", "err px",
@@ -260,3 +261,5 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     std::_Exit(0); // no exit question, no settings written
 }
+
+#include "chimei_scroll.moc"
