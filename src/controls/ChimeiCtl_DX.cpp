@@ -59,8 +59,10 @@ public:
         store->endPaint();
         if (!device)
             return false;
-        store->flush(region, win);
+        // Told at the same point as a paint event: painted, about to be put
+        // on the screen.
         painted(area.width() * area.height());
+        store->flush(region, win);
         return true;
     }
 

@@ -94,7 +94,8 @@ public:
 
 signals:
     // The frame has been painted (`pixels` of it), by a paint event or by a
-    // frame of the scroll drawn straight to the screen.
+    // frame of the scroll drawn straight into the backing store, just before
+    // it is put on the screen.
     void framePainted(int pixels);
 
 private:
