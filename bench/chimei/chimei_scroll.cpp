@@ -11,10 +11,15 @@
 //   step px   the largest difference between a frame's movement and the
 //             ideal movement over the same time
 //   px/frame  pixels of strip and frame painted per frame, on average
+//   spread ms the standard deviation of the intervals between moved frames
+//             (within one pass of the name: the pause and the wrap left out)
+//   gap ms    the largest of those intervals
 #include "app/AppSetup.h"
 #include "app/Simulator.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
+
+#include "CpuTime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,36 +29,18 @@
 #include <QPaintEvent>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const int kFrame = 432; // the frame's width
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU seconds of another process, from /proc/<pid>/stat (utime + stime).
-double processCpuSeconds(const QByteArray &pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-    if (pid.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray all = f.readAll();
-    const QList<QByteArray> fields = all.mid(all.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
 
 // Where the strip stands t ms after the name was set, by the rule of the
 // scroll: one pass per millisecond, the whole part of the step, then the
@@ -99,26 +86,34 @@ private:
     std::vector<Pass> m_passes;
 };
 
+// Watches what the strip puts on the screen: the control's framePainted
+// signal, or (a build without it) the paint events of the control's widgets.
+// The first paint that shows a new position is a moved frame.
 class FrameProbe : public QObject {
+    Q_OBJECT
 public:
-    FrameProbe(QWidget *strip, const QElapsedTimer &clock, IdealScroll &ideal)
-        : m_strip(strip), m_clock(clock), m_ideal(ideal) {}
+    FrameProbe(const ChimeiCtl_DX *ctl, const QElapsedTimer &clock, IdealScroll &ideal)
+        : m_ctl(ctl), m_clock(clock), m_ideal(ideal) {}
     int frames = 0;
     double paintedPixels = 0;
     double maxErr = 0, maxStepErr = 0;
+    std::vector<double> intervals;
 
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if ((o != m_strip && o != m_strip->parent()) || e->type() != QEvent::Paint)
-            return false;
-        for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
-            paintedPixels += double(r.width()) * r.height();
+public Q_SLOTS:
+    void painted(int pixels) {
+        paintedPixels += pixels;
         const double t = double(m_clock.nsecsElapsed()) / 1e6;
         const double ideal = m_ideal.leftAt(t);
-        const int shown = m_strip->x();
+        const int shown = int(std::lround(m_ctl->stripLeft()));
         if (m_ideal.pausedAt(t) || shown == m_lastShown)
-            return false;
+            return;
         ++frames;
+        // A leftward move after one: an interval of the motion (the wrap's
+        // frame ends the pass, the next one comes after the pause).
+        if (shown < m_lastShown && !m_lastWasWrap && m_lastAt >= 0)
+            intervals.push_back(t - m_lastAt);
+        m_lastWasWrap = shown > m_lastShown && m_lastShown != INT_MIN;
+        m_lastAt = t;
         // Passes come a millisecond apart: the strip is on its path when it
         // stands where the ideal does within one pass of this moment.
         const double err =
@@ -132,16 +127,42 @@ protected:
                 std::max(maxStepErr, std::abs((shown - m_lastShown) - (ideal - m_lastIdeal)));
         m_lastShown = shown;
         m_lastIdeal = ideal;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) {
+            int pixels = 0;
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                pixels += r.width() * r.height();
+            painted(pixels);
+        }
         return false;
     }
 
 private:
-    QWidget *m_strip;
+    const ChimeiCtl_DX *m_ctl;
     const QElapsedTimer &m_clock;
     IdealScroll &m_ideal;
     int m_lastShown = INT_MIN;
     double m_lastIdeal = 0;
+    double m_lastAt = -1;
+    bool m_lastWasWrap = false;
 };
+
+// Standard deviation and largest of the intervals, in ms.
+std::pair<double, double> spreadAndGap(const std::vector<double> &v) {
+    if (v.empty())
+        return {0, 0};
+    double sum = 0, sq = 0, gap = 0;
+    for (double d : v) {
+        sum += d;
+        sq += d * d;
+        gap = std::max(gap, d);
+    }
+    const double mean = sum / double(v.size());
+    return {std::sqrt(std::max(0.0, sq / double(v.size()) - mean * mean)), gap};
+}
 
 // Runs the program's event loop for a while (quitting the application would
 // ask the console's exit question).
@@ -154,13 +175,17 @@ void waitMs(int ms) {
 void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
              const QByteArray &xPid) {
     ctl->setSpeed(static_cast<qint16>(speed));
-    auto *strip = ctl->findChild<QWidget *>(QStringLiteral("Picture1"));
     QElapsedTimer clock;
     IdealScroll ideal(speed, ctl->ScrollStartWait(), int(name.size()) * 54);
-    FrameProbe probe(strip, clock, ideal);
-    // A frame may paint the strip, the frame behind its end, or both.
-    strip->installEventFilter(&probe);
-    strip->parentWidget()->installEventFilter(&probe);
+    FrameProbe probe(ctl, clock, ideal);
+    // A frame may paint any of the control's widgets, or several.
+    QList<QWidget *> watched;
+    if (ctl->metaObject()->indexOfSignal("framePainted(int)") >= 0)
+        QObject::connect(ctl, SIGNAL(framePainted(int)), &probe, SLOT(painted(int)));
+    else
+        watched = ctl->findChildren<QWidget *>() << ctl;
+    for (QWidget *w : watched)
+        w->installEventFilter(&probe);
 
     const double cpu0 = cpuSeconds(), x0 = processCpuSeconds(xPid);
     const qint64 moves0 = ctl->stripMoves();
@@ -175,8 +200,9 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
         std::fprintf(stderr, "speed %d: %lld moves\n", speed, ctl->stripMoves() - moves0);
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpu0, x = processCpuSeconds(xPid) - x0;
-    strip->removeEventFilter(&probe);
-    strip->parentWidget()->removeEventFilter(&probe);
+    for (QWidget *w : watched)
+        w->removeEventFilter(&probe);
+    QObject::disconnect(ctl, nullptr, &probe, nullptr);
 
     // Seconds of movement: the wall time outside the pauses between passes.
     double moving = 0;
@@ -187,9 +213,11 @@ void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
             moving += 0.001;
     }
 
-    std::printf("%6d %8.2f %8.2f %7.1f %8.1f %8.1f %9.0f\n", speed, 100 * cpu / wall,
+    const auto [spread, gap] = spreadAndGap(probe.intervals);
+    std::printf("%6d %8.2f %8.2f %7.1f %8.1f %8.1f %9.0f %9.2f %7.1f\n", speed, 100 * cpu / wall,
                 x0 >= 0 ? 100 * x / wall : -1.0, probe.frames / std::max(moving, 1e-9),
-                probe.maxErr, probe.maxStepErr, probe.paintedPixels / std::max(probe.frames, 1));
+                probe.maxErr, probe.maxStepErr, probe.paintedPixels / std::max(probe.frames, 1),
+                spread, gap);
     std::fflush(stdout);
 }
 
@@ -206,14 +234,19 @@ int main(int argc, char **argv) {
                             : 8;
     const QByteArray xPid = qgetenv("XVFB_PID");
     ChimeiCtl_DX *ctl = simulator.panel()->ChimeiCtl();
+    const QString name = QStringLiteral("県立総合運動公園陸上競技場前東口停留所前");
+    // The name's glyphs are drawn once before (as a route's reset prepares
+    // its names): the floors move a strip drawn beforehand, and the first
+    // drawing of a name is SetChimei's own figure (chimei_cold).
+    ctl->SetChimei(name);
+    ctl->SetChimei(QStringLiteral("市民会館"));
     // Start-up's own timers (the console's placement) have ended by then.
     waitMs(3500);
 
-    const QString name = QStringLiteral("県立総合運動公園陸上競技場前東口停留所前");
     std::printf("== scrolling a 20-character name on the board (%d s each, pause %d ms)\n", seconds,
                 ctl->ScrollStartWait());
-    std::printf("%6s %8s %8s %7s %8s %8s %9s\n", "speed", "cpu%", "X cpu%", "fps", "err px",
-                "step px", "px/frame");
+    std::printf("%6s %8s %8s %7s %8s %8s %9s %9s %7s\n", "speed", "cpu%", "X cpu%", "fps", "err px",
+                "step px", "px/frame", "spread ms", "gap ms");
     for (int speed : {5, 200, 2000})
         measure(ctl, name, speed, seconds, xPid);
 
@@ -228,3 +261,5 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     std::_Exit(0); // no exit question, no settings written
 }
+
+#include "chimei_scroll.moc"

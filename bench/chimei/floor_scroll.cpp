@@ -2,10 +2,14 @@
 // moving a pre-rendered 1080-pixel strip with QWidget::scroll, for each of
 // Speed 5, 200 and 2000 (one pass a millisecond, as the strip's rule moves),
 // over MT_SCROLL_SECONDS (8 unless set), printing the CPU of the process and
-// of the X server (XVFB_PID) per wall second and the frames that moved:
+// of the X server (XVFB_PID) per wall second, the frames that moved, and the
+// standard deviation and largest of the intervals between moved frames (ms,
+// painted moments, within one pass: the pause left out):
 //   floor_scroll        (c) a precise timer at the screen's frame rate
 //   floor_scroll due    (c-due) the same, woken only at the frames where the
 //                       next pixel is due
+#include "CpuTime.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,31 +20,15 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <sys/resource.h>
 #include <valgrind/callgrind.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double processCpuSeconds(const QByteArray &pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-    if (pid.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray all = f.readAll();
-    const QList<QByteArray> fields = all.mid(all.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
 
 constexpr int kFrame = 432, kStrip = 1080, kPause = 1500;
 
@@ -65,16 +53,40 @@ public:
         m_clock.start();
         m_next = 0;
         m_frames = 0;
+        m_painted = INT_MIN;
+        m_paintedAt = -1;
+        m_wrapPainted = false;
+        m_intervals.clear();
         frame();
     }
     void stop() { m_timer.stop(); }
     int frames() const { return m_frames; }
+    std::pair<double, double> spreadAndGap() const {
+        if (m_intervals.empty())
+            return {0, 0};
+        double sum = 0, sq = 0, gap = 0;
+        for (double d : m_intervals) {
+            sum += d;
+            sq += d * d;
+            gap = std::max(gap, d);
+        }
+        const double mean = sum / double(m_intervals.size());
+        return {std::sqrt(std::max(0.0, sq / double(m_intervals.size()) - mean * mean)), gap};
+    }
 
 protected:
     void paintEvent(QPaintEvent *e) override {
         QPainter p(this);
         p.fillRect(e->rect(), QColor(64, 64, 64));
         p.drawImage(QPoint(m_shown, 0), m_image);
+        if (m_shown != m_painted) {
+            const double t = double(m_clock.nsecsElapsed()) / 1e6;
+            if (m_shown < m_painted && !m_wrapPainted && m_paintedAt >= 0)
+                m_intervals.push_back(t - m_paintedAt);
+            m_wrapPainted = m_shown > m_painted && m_painted != INT_MIN;
+            m_painted = m_shown;
+            m_paintedAt = t;
+        }
     }
 
 private:
@@ -133,6 +145,10 @@ private:
     int m_shown = kFrame;
     qint64 m_next = 0;
     int m_frames = 0;
+    int m_painted = INT_MIN;
+    double m_paintedAt = -1;
+    bool m_wrapPainted = false;
+    std::vector<double> m_intervals;
 };
 
 void waitMs(int ms) {
@@ -165,8 +181,10 @@ int main(int argc, char **argv) {
         strip.stop();
         CALLGRIND_DUMP_STATS_AT(QByteArray("speed " + QByteArray::number(speed)).constData());
         const double w = double(wall.nsecsElapsed()) / 1e9;
-        std::printf("%6d %8.2f %8.2f %7d\n", speed, 100 * (cpuSeconds() - cpu0) / w,
-                    x0 >= 0 ? 100 * (processCpuSeconds(xPid) - x0) / w : -1.0, strip.frames());
+        const auto [spread, gap] = strip.spreadAndGap();
+        std::printf("%6d %8.2f %8.2f %7d %9.2f %7.1f\n", speed, 100 * (cpuSeconds() - cpu0) / w,
+                    x0 >= 0 ? 100 * (processCpuSeconds(xPid) - x0) / w : -1.0, strip.frames(),
+                    spread, gap);
         std::fflush(stdout);
     }
     return 0;

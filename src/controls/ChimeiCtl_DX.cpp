@@ -5,33 +5,131 @@
 #include "base/GivenOr.h"
 #include "display/BoardLook.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
-// The strip `Picture1`: paints the kept image, dot for dot.
-class ChimeiStripView : public QWidget {
+// The frame `Picture2`: the strip's kept image where the strip stands, the
+// frame's background around it, dot for dot.
+class ChimeiFrameView : public QWidget {
 public:
-    ChimeiStripView(ChimeiCtl_DX *owner, QWidget *parent) : QWidget(parent), m_owner(owner) {
-        setObjectName(QStringLiteral("Picture1"));
+    explicit ChimeiFrameView(ChimeiCtl_DX *owner) : QWidget(owner), m_owner(owner) {
+        setObjectName(QStringLiteral("Picture2"));
+        // Every pixel is painted here (the background in the palette's window
+        // colour), so Qt neither fills it first nor paints what lies behind.
         setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    // Draws the part of the frame that is on the screen straight into the
+    // window's backing store and puts it on the screen: what a paint event
+    // of the whole frame would show, without the widget tree's round of
+    // dirty regions, siblings and clipping. Qt's own paint is left to do it
+    // (false) where the window is not on the screen or where the frame is
+    // not shown as it is: covered by a widget above, clipped by a mask or an
+    // effect, or inside a native child window.
+    bool showNow() {
+        if (!isVisible() || !updatesEnabled())
+            return false;
+        QWidget *top = window();
+        QWindow *win = top->windowHandle();
+        QBackingStore *store = top->backingStore();
+        if (!win || !store || !win->isExposed() || win->surfaceType() != QSurface::RasterSurface ||
+            store->size().isEmpty())
+            return false;
+        const QRect area = openArea(top);
+        if (area.isEmpty())
+            return false;
+        const QPoint at = mapTo(top, QPoint());
+        const QRegion region(area);
+        store->beginPaint(region);
+        QPaintDevice *device = store->paintDevice();
+        if (device) {
+            QPainter p(device);
+            p.translate(at);
+            paint(p, area.translated(-at));
+        }
+        store->endPaint();
+        if (!device)
+            return false;
+        // Told at the same point as a paint event: painted, about to be put
+        // on the screen.
+        painted(area.width() * area.height());
+        store->flush(region, win);
+        return true;
     }
 
 protected:
     void paintEvent(QPaintEvent *event) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        const QRect r = event->rect();
-        p.drawImage(r, m_owner->m_strip.image(), r);
-        ++m_owner->m_frames;
+        int pixels = 0;
+        for (const QRect &r : event->region()) {
+            paint(p, r);
+            pixels += r.width() * r.height();
+        }
+        painted(pixels);
     }
 
 private:
+    // The frame's pixels in `r` (frame coordinates): the strip's image where
+    // the strip stands, the background beside and below it.
+    void paint(QPainter &p, const QRect &r) const {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const QRect strip = m_owner->m_place;
+        const QRect on = r & strip;
+        const QBrush &back = palette().window();
+        if (on.isEmpty()) {
+            p.fillRect(r, back);
+            return;
+        }
+        p.drawImage(on, m_owner->m_strip.image(), on.translated(-strip.topLeft()));
+        // What is left of r around `on`: the bands above and below it, then
+        // the pieces left and right of it.
+        if (r.top() < on.top())
+            p.fillRect(QRect(r.left(), r.top(), r.width(), on.top() - r.top()), back);
+        if (on.bottom() < r.bottom())
+            p.fillRect(QRect(r.left(), on.bottom() + 1, r.width(), r.bottom() - on.bottom()), back);
+        if (r.left() < on.left())
+            p.fillRect(QRect(r.left(), on.top(), on.left() - r.left(), on.height()), back);
+        if (on.right() < r.right())
+            p.fillRect(QRect(on.right() + 1, on.top(), r.right() - on.right(), on.height()), back);
+    }
+
+    void painted(int pixels) {
+        ++m_owner->m_frames;
+        emit m_owner->framePainted(pixels);
+    }
+
+    // The frame's part inside every widget it lies in, in the coordinates of
+    // `top`; empty where something else decides what is shown there.
+    QRect openArea(const QWidget *top) const {
+        QRect area = rect();
+        for (const QWidget *w = this; w != top; w = w->parentWidget()) {
+            if (w->internalWinId() || w->graphicsEffect() || !w->mask().isEmpty())
+                return {};
+            const QWidget *parent = w->parentWidget();
+            area = area.translated(w->pos()) & parent->rect();
+            // Widgets later in the parent's list are stacked above.
+            const QObjectList &siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size();
+                 ++i) {
+                if (!siblings[i]->isWidgetType())
+                    continue;
+                const auto *above = static_cast<const QWidget *>(siblings[i]);
+                if (!above->isWindow() && above->isVisible() && above->geometry().intersects(area))
+                    return {};
+            }
+        }
+        return top->graphicsEffect() ? QRect() : area;
+    }
+
     ChimeiCtl_DX *m_owner;
 };
 
@@ -42,11 +140,8 @@ constexpr int kWidth = 432, kHeight = 56, kFrameHeight = 58;
 ChimeiCtl_DX::ChimeiCtl_DX(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ChimeiCtl_DX"));
     setFixedSize(kWidth, kHeight);
-    m_frame = new QWidget(this);
-    m_frame->setObjectName(QStringLiteral("Picture2"));
+    m_frame = new ChimeiFrameView(this);
     m_frame->setGeometry(0, 0, kWidth, kFrameHeight);
-    m_frame->setAutoFillBackground(true);
-    m_view = new ChimeiStripView(this, m_frame);
     m_strip.style.backColor = 0x404040; // RGB(64, 64, 64)
     m_strip.style.foreColor = 0x80C0FF; // RGB(255, 192, 128)
     m_strip.clear();
@@ -67,11 +162,37 @@ void ChimeiCtl_DX::applyBackground() {
 }
 
 void ChimeiCtl_DX::placeStrip() {
-    const int left = ScrollModel::shown(m_left);
-    const QRect g(left, -1, m_strip.width(), kHeight);
-    if (m_view->geometry() != g) {
-        m_view->setGeometry(g);
+    const QRect g(ScrollModel::shown(m_left), -1, m_strip.width(), kHeight);
+    if (m_place != g) {
+        m_place = g;
         ++m_moves;
+    }
+    m_frame->update();
+}
+
+void ChimeiCtl_DX::moveStrip() {
+    const QRect g(ScrollModel::shown(m_left), -1, m_strip.width(), kHeight);
+    if (m_place == g)
+        return;
+    m_place = g;
+    ++m_moves;
+    showFrame();
+}
+
+void ChimeiCtl_DX::showFrame() {
+    // A moved strip is shown in this frame, not whenever the next update
+    // request comes round, so that no frame is skipped or doubled. The whole
+    // visible window is drawn from the kept image: putting its 432 x 56
+    // pixels on the screen costs the X server one copy, where shifting what
+    // is there and painting the new columns costs it two (within the
+    // window's pixmap, then to the window), and costs this process the
+    // bookkeeping of the shifted and exposed regions.
+    if (m_frame->showNow())
+        return;
+    m_frame->update();
+    if (isVisible()) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window(), &request);
     }
 }
 
@@ -79,7 +200,7 @@ void ChimeiCtl_DX::setBackColor(quint32 colour) {
     m_strip.style.backColor = colour;
     m_strip.clear();
     applyBackground();
-    m_view->update();
+    m_frame->update();
 }
 
 void ChimeiCtl_DX::setAppearance(qint16 appearance) {
@@ -100,16 +221,16 @@ void ChimeiCtl_DX::setTsugiwaMode(qint16 mode) {
 
 void ChimeiCtl_DX::DrawDot54(int x, int y, const QString &text) {
     m_strip.drawDot54(x, y, text);
-    m_view->update();
+    m_frame->update();
 }
 
 void ChimeiCtl_DX::DrawTsugiwa() {
     m_strip.drawTsugiwa();
-    m_view->update();
+    m_frame->update();
 }
 
 void ChimeiCtl_DX::Refresh() {
-    m_view->update();
+    m_frame->update();
 }
 
 void ChimeiCtl_DX::prepareNames(const QStringList &names, int delayMs) {
@@ -122,7 +243,7 @@ void ChimeiCtl_DX::prepareNames(const QStringList &names, int delayMs) {
 void ChimeiCtl_DX::SetChimei(const QString &text) {
     m_strip.clear();
     applyBackground();
-    m_view->update();
+    m_frame->update();
     if (text.isEmpty())
         return;
 
@@ -136,7 +257,6 @@ void ChimeiCtl_DX::SetChimei(const QString &text) {
         m_left = 0;
     }
     placeStrip();
-    m_view->update();
 }
 
 void ChimeiCtl_DX::showStrip(const QImage &image, bool scrolls) {
@@ -151,7 +271,6 @@ void ChimeiCtl_DX::showStrip(const QImage &image, bool scrolls) {
         m_left = 0;
     }
     placeStrip();
-    m_view->update();
 }
 
 void ChimeiCtl_DX::startScroll() {
@@ -202,17 +321,7 @@ void ChimeiCtl_DX::advanceScroll() {
     m_scroll.advanceTo(now, m_speed, m_startWait);
     armFrameTimer(now);
     m_left = m_scroll.left();
-    const qint64 moves = m_moves;
-    placeStrip();
-    // Moving the strip shifts its pixels on the window's backing store and
-    // marks only what came into view (the strip's new columns, the frame
-    // behind its end) to be painted from the kept image. Paint that now, in
-    // this frame, not whenever the next update request comes round, so that
-    // no frame is skipped or doubled.
-    if (m_moves != moves && isVisible()) {
-        QEvent request(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(window(), &request);
-    }
+    moveStrip();
 }
 
 QList<QPair<QString, QVariant>> ChimeiCtl_DX::writeProperties() const {
@@ -259,5 +368,5 @@ void ChimeiCtl_DX::readProperties(const QVariantMap &values) {
     s.tsugiwaBold = get("TsugiwaBold", d.tsugiwaBold);
     m_strip.clear();
     applyBackground();
-    m_view->update();
+    m_frame->update();
 }

@@ -2,20 +2,25 @@
 // The stop-name strip of the board: names drawn as light dots, the "次は"
 // prefix, and a timer-driven scroll for names longer than the strip.
 //
-// Children: the frame `Picture2` (the visible window, always in BackColor)
-// holds the strip `Picture1`, which shows the kept image of ChimeiStrip at its
-// scroll position. The glyph raster is an image of ChimeiStrip, not a widget.
+// The frame `Picture2` (the visible window, always in BackColor) is the one
+// child widget. The strip `Picture1` is a surface inside it: the kept image of
+// ChimeiStrip at its place in the frame (left = the scroll position, top -1,
+// the image's width), which the frame paints. A frame of the scroll draws the
+// frame's visible window from the kept image straight into the window's
+// backing store and puts it on the screen. The glyph raster is an image of
+// ChimeiStrip, not a widget.
 
 #include "display/ChimeiStrip.h"
 #include "display/ScrollModel.h"
 
+#include <QRect>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
 
-class ChimeiStripView;
+class ChimeiFrameView;
 
 class Clock;
 
@@ -73,6 +78,8 @@ public:
     const QImage &stripImage() const { return m_strip.image(); }
     float stripLeft() const { return m_left; }
     int stripWidth() const { return m_strip.width(); }
+    // The strip's place in the frame: (shown left, -1), its width, 56 high.
+    QRect stripGeometry() const { return m_place; }
     bool isScrolling() const { return m_scroll.running(); }
     const ScrollModel &scrollModel() const { return m_scroll; }
 
@@ -85,9 +92,17 @@ public:
     qint64 paintedFrames() const { return m_frames; }
     qint64 stripMoves() const { return m_moves; }
 
+signals:
+    // The frame has been painted (`pixels` of it), by a paint event or by a
+    // frame of the scroll drawn straight into the backing store, just before
+    // it is put on the screen.
+    void framePainted(int pixels);
+
 private:
     void applyBackground();
     void placeStrip();
+    void moveStrip();
+    void showFrame();
     void startScroll();
     void replan();
     void armFrameTimer(qint64 nowMs);
@@ -95,8 +110,8 @@ private:
 
     ChimeiStrip m_strip;
     ScrollModel m_scroll;
-    QWidget *m_frame = nullptr;
-    ChimeiStripView *m_view = nullptr;
+    ChimeiFrameView *m_frame = nullptr;
+    QRect m_place;
     QTimer m_frameTimer;
     const Clock *m_clock = nullptr;
     float m_left = 0;
@@ -106,5 +121,5 @@ private:
     qint16 m_appearance = 1;
     qint64 m_frames = 0;
     qint64 m_moves = 0;
-    friend class ChimeiStripView;
+    friend class ChimeiFrameView;
 };

@@ -6,6 +6,7 @@
 #include "display/ChimeiLayout.h"
 #include "display/GlyphDots.h"
 
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -55,6 +56,32 @@ struct ManualClock : Clock {
     qint64 steadyMs() const override { return ms; }
 };
 
+// What the control should show with the strip at its place: the strip's
+// image at (left, -1), the frame's background around it.
+QImage composed(const ChimeiCtl_DX &c) {
+    QImage out(432, 56, QImage::Format_RGB32);
+    out.fill(toQColor(c.BackColor()));
+    const QRect place = c.stripGeometry();
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 432; ++x) {
+            const QPoint at = QPoint(x, y) - place.topLeft();
+            if (place.contains(x, y) && at.y() < c.stripImage().height())
+                out.setPixel(x, y, c.stripImage().pixel(at));
+        }
+    return out;
+}
+
+// The pixels on the screen (the window's backing store) at `area` of the
+// window that holds `w`.
+QImage onScreen(QWidget *w, const QRect &area) {
+    QWidget *top = w->window();
+    return top->screen()
+        ->grabWindow(top->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(area);
+}
+
 // Moves the clock on to `to` ten milliseconds at a time, bringing the scroll
 // along as the frame timer does.
 void runTo(ChimeiCtl_DX &c, ManualClock &clock, qint64 to) {
@@ -85,17 +112,17 @@ private slots:
     void preparedNamesSampledWhenIdle();
     void stallIsAPause();
     void frameTimerMovesALongName();
+    void screenShowsEveryFrame();
+    void widgetAboveStaysOnTop();
 };
 
 void TestChimeiCtl::structureAndDefaults() {
     ChimeiCtl_DX c;
     QCOMPARE(c.size(), QSize(432, 56));
     auto *frame = c.findChild<QWidget *>(u"Picture2"_qs);
-    auto *strip = c.findChild<QWidget *>(u"Picture1"_qs);
-    QVERIFY(frame && strip);
+    QVERIFY(frame);
     QCOMPARE(frame->geometry(), QRect(0, 0, 432, 58));
-    QCOMPARE(strip->parentWidget(), frame);
-    QCOMPARE(strip->geometry(), QRect(0, -1, 432, 56));
+    QCOMPARE(c.stripGeometry(), QRect(0, -1, 432, 56));
     QCOMPARE(c.BackColor(), kBack);
     QCOMPARE(c.ForeColor(), kFore);
     QCOMPARE(c.Speed(), qint16(5));
@@ -269,7 +296,7 @@ void TestChimeiCtl::longNamesScroll() {
     QCOMPARE(c.stripLeft(), 431.0f);
     runTo(c, clock, 100);
     QCOMPARE(c.stripLeft(), 431.0f - 200);
-    QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(231, -1, 540, 56));
+    QCOMPARE(c.stripGeometry(), QRect(231, -1, 540, 56));
     // Seven with the prefix scroll too, on a 486 strip.
     c.SetChimei(u"一二三四五六七"_qs);
     QVERIFY(c.isScrolling());
@@ -291,7 +318,7 @@ void TestChimeiCtl::shortNameStopsScroll() {
     clock.ms = 4000;
     c.advanceScroll();
     QCOMPARE(c.stripLeft(), 0.0f);
-    QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->geometry(), QRect(0, -1, 432, 56));
+    QCOMPARE(c.stripGeometry(), QRect(0, -1, 432, 56));
 }
 
 void TestChimeiCtl::emptyNameKeepsScroll() {
@@ -357,7 +384,7 @@ void TestChimeiCtl::stallIsAPause() {
     const qint64 frame = c.scrollModel().frameInterval();
     QVERIFY(frame >= 4 && frame <= 40);
     QVERIFY2(jump > 0 && jump <= float(frame) * 0.5f + 0.5f, qPrintable(QString::number(jump)));
-    QCOMPARE(c.findChild<QWidget *>(u"Picture1"_qs)->x(), std::lround(c.stripLeft()));
+    QCOMPARE(c.stripGeometry().x(), std::lround(c.stripLeft()));
     // Then at the usual pace: ten milliseconds move it five pixels.
     const float after = c.stripLeft();
     runTo(c, clock, clock.ms + 10);
@@ -375,8 +402,7 @@ void TestChimeiCtl::frameTimerMovesALongName() {
     QCOMPARE(c.stripLeft(), 431.0f);
     QTRY_VERIFY_WITH_TIMEOUT(c.stripLeft() < 331.0f, 5000);
     // The frame shows the strip's dots at the place the scroll has reached.
-    auto *strip = c.findChild<QWidget *>(u"Picture1"_qs);
-    const int left = strip->x();
+    const int left = c.stripGeometry().x();
     QCOMPARE(left, std::lround(c.stripLeft()));
     const QImage grabbed = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage image = c.stripImage();
@@ -387,6 +413,74 @@ void TestChimeiCtl::frameTimerMovesALongName() {
             dots += grabbed.pixel(x, y) == toQColor(kFore).rgb();
         }
     QVERIFY(dots > 100);
+}
+
+void TestChimeiCtl::screenShowsEveryFrame() {
+    // On a board-like window, frame after frame as the timer brings them
+    // (through a wrap, its pause, and a new name of the same width while
+    // scrolling), the screen shows the strip at the place the scroll has
+    // reached and nothing else in the control's area.
+    ManualClock clock;
+    QWidget board;
+    board.resize(529, 282);
+    auto *c = new ChimeiCtl_DX(&board);
+    c->move(80, 18);
+    c->setClock(&clock);
+    c->setSpeed(200);
+    c->setScrollStartWait(100);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    c->SetChimei(u"一二三四五六七八九十"_qs);
+    const QRect area(80, 18, 432, 56);
+    int checked = 0, wraps = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        clock.ms = std::max(clock.ms + 1, c->scrollModel().wakeAt());
+        c->advanceScroll();
+        if (frame == 50)
+            c->SetChimei(u"十九八七六五四三二一"_qs);
+        if (frame % 3 && frame != 50)
+            continue;
+        QCoreApplication::processEvents();
+        QCOMPARE(onScreen(c, area), composed(*c));
+        ++checked;
+        wraps = std::max(wraps, int(c->scrollModel().wraps()));
+    }
+    QVERIFY(checked > 20);
+    QVERIFY(wraps >= 1);
+}
+
+void TestChimeiCtl::widgetAboveStaysOnTop() {
+    // A widget stacked above the strip (the board's clock cells overlap its
+    // top rows) keeps its pixels while the name scrolls under it.
+    ManualClock clock;
+    QWidget board;
+    board.resize(529, 282);
+    auto *c = new ChimeiCtl_DX(&board);
+    c->move(80, 18);
+    c->setClock(&clock);
+    c->setSpeed(200);
+    auto *above = new QWidget(&board);
+    above->setGeometry(363, 2, 26, 20);
+    above->setAutoFillBackground(true);
+    QPalette pal = above->palette();
+    pal.setColor(QPalette::Window, Qt::red);
+    above->setPalette(pal);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    c->SetChimei(u"一二三四五六七八九十"_qs);
+    for (int frame = 0; frame < 30; ++frame) {
+        clock.ms = std::max(clock.ms + 1, c->scrollModel().wakeAt());
+        c->advanceScroll();
+    }
+    QCoreApplication::processEvents();
+    const QImage shown = onScreen(c, QRect(80, 18, 432, 56));
+    const QImage want = composed(*c);
+    // Rows 0..3 of the control under the widget above (x 283..308) are red.
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 432; ++x) {
+            const bool covered = x >= 283 && x < 309 && y < 4;
+            QCOMPARE(shown.pixel(x, y), covered ? QColor(Qt::red).rgb() : want.pixel(x, y));
+        }
 }
 
 QTEST_MAIN(TestChimeiCtl)
