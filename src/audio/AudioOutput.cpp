@@ -101,16 +101,18 @@ struct DeviceOutput::Shared {
             l.unlock();
             const auto bytes = period.size() * sizeof(qint16);
             int error = 0;
-            int silentPeriods = 0; // written in a row while nothing played
+            int silentPeriods = 0; // written in a row with no sound in them
             while (!quit.load()) {
-                const bool playing = mixer.anyPlaying();
                 // A sound starting after a silence goes out at once: the
                 // silence still queued on the server is dropped, not heard
                 // first (it would hold the sound back by the whole target).
-                if (playing && silentPeriods >= kQueuedPeriods)
+                // What the period holds decides, not what was asked for: a
+                // voice still being rendered is silence until its first
+                // samples, and a sound is never dropped with the silence.
+                const bool sounded = mixer.render(period.data(), kPeriodFrames);
+                if (sounded && silentPeriods >= kQueuedPeriods)
                     pa_simple_flush(device, &error);
-                silentPeriods = playing ? 0 : silentPeriods + 1;
-                mixer.render(period.data(), kPeriodFrames);
+                silentPeriods = sounded ? 0 : silentPeriods + 1;
                 if (pa_simple_write(device, period.data(), bytes, &error) < 0)
                     break; // the server went away
                 const pa_usec_t held = pa_simple_get_latency(device, &error);

@@ -57,6 +57,8 @@ public:
     explicit MidiSource(std::shared_ptr<const MidiFile> file, double maxSeconds = 180.0);
     ~MidiSource() override;
     int mixInto(float *out, int frames) override;
+    // Once the synthesizer plays it (not while the soundfont loads).
+    bool sounding() const override { return m_player != nullptr; }
 
 private:
     bool begin();

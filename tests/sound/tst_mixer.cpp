@@ -45,6 +45,7 @@ private slots:
     void ownSamplesNeverReachFullScale();
     void forgedLengthAllocatesNothingBig();
     void limiterLeavesOrdinaryLevelsAlone();
+    void periodTellsWhetherASoundIsInIt();
 
 private:
     // Frame `f` of the captured mix, left side.
@@ -483,3 +484,45 @@ void TestMixer::limiterLeavesOrdinaryLevelsAlone() {
 
 QTEST_GUILESS_MAIN(TestMixer)
 #include "tst_mixer.moc"
+
+void TestMixer::periodTellsWhetherASoundIsInIt() {
+    // The device drops the silence it has queued when a sound begins after
+    // it: a period counts as sound once a source sounds in it, never while a
+    // voice waits for its first samples, and always through a sound's own
+    // quiet parts (they must not be dropped with the silence).
+    Mixer mixer;
+    std::vector<float> period(size_t(441) * kChannels);
+    const auto sounds = [&] { return mixer.renderFloat(period.data(), 441); };
+    QVERIFY(!sounds()); // nothing plays
+
+    // A clip from its first frame on, though it starts quiet.
+    auto quietStart = std::make_shared<PcmClip>();
+    quietStart->samples.fill(0.0f, 2 * 441 * kChannels);
+    quietStart->samples.append(QVector<float>(441 * kChannels, 0.5f));
+    mixer.play(0, std::make_shared<ClipSource>(quietStart));
+    QVERIFY(sounds());
+    QVERIFY(sounds());
+    QVERIFY(sounds());
+    QVERIFY(!sounds()); // ended in the period before
+
+    // A voice: silence until its first samples, then sound, also through a
+    // shortage while the rest is rendered.
+    auto voice = std::make_shared<StreamSource>();
+    mixer.play(Mixer::kSpeechSlot, voice);
+    QVERIFY(!sounds());
+    QVERIFY(!sounds());
+    const std::vector<short> samples(100, 8000);
+    voice->pushMono16(samples.data(), int(samples.size()), kRate);
+    QVERIFY(sounds());
+    QVERIFY(sounds()); // a shortage inside the voice
+    voice->finish();
+    QVERIFY(!sounds());
+    QVERIFY(!mixer.isPlaying(Mixer::kSpeechSlot));
+
+    // A voice waiting beside a clip that sounds: sound.
+    auto waiting = std::make_shared<StreamSource>();
+    mixer.play(Mixer::kSpeechSlot, waiting);
+    mixer.play(1, std::make_shared<ClipSource>(quietStart));
+    QVERIFY(sounds());
+    waiting->finish();
+}
