@@ -101,8 +101,18 @@ struct DeviceOutput::Shared {
             l.unlock();
             const auto bytes = period.size() * sizeof(qint16);
             int error = 0;
-            int silentPeriods = 0; // written in a row with no sound in them
-            while (!quit.load()) {
+            // The stream starts on silence and runs steadily before a sound
+            // is written into it: written at once into a stream just opened,
+            // the start of a sound was lost (the server drops the first
+            // milliseconds of a stream that begins to play). A sound asked
+            // for meanwhile waits in the mixer, whole. Twice the target: the
+            // writes of the second half return as the server plays.
+            std::fill(period.begin(), period.end(), qint16(0));
+            bool open = true;
+            for (int i = 0; i < 2 * kQueuedPeriods && open && !quit.load(); ++i)
+                open = pa_simple_write(device, period.data(), bytes, &error) >= 0;
+            int silentPeriods = 2 * kQueuedPeriods; // written in a row with no sound in them
+            while (open && !quit.load()) {
                 // A sound starting after a silence goes out at once: the
                 // silence still queued on the server is dropped, not heard
                 // first (it would hold the sound back by the whole target).
