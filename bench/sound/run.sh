@@ -9,7 +9,7 @@
 #   WAV first/warm the program (bench/click_sound key) with the tone as the
 #                  keypad's sound: the first click 1 s after both windows
 #                  show, then the same click 1.5 s later
-#   MIDI first/warm the same with a MIDI file of one piano note
+#   MIDI first/warm the same with a MIDI file of one vibraphone note
 #   espeak-ng 1/2  floor of the voice: espeak-ng from its exec on the
 #                  katakana the program reads for rows 1 and 2 of route 1
 #   tape first/next the program (bench/click_sound tape): route 1 set, 送り
@@ -18,6 +18,8 @@
 # against the warm sound of the same process, the tape against espeak-ng on
 # the same row). The recorder's latency is in every figure alike.
 #   bench/sound/run.sh BUILD_DIR      SOUND_ROUNDS=n (8)
+#   BEFORE_MODULE=<another build's MT-12-sound.so> adds the program with that
+#   sound module (rows "... before") to every round.
 # Needs an X server (DISPLAY; one of its own is started when none is set).
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -53,9 +55,17 @@ quiet=$!
 # The katakana the program's voice reads for rows 1 and 2 of route 1.
 mapfile -t kana < <("$build/bench/voice_reading" "ご乗車ありがとうございます。このバスは1系統です。" \
     "発車します。ご注意ください。")
-python3 - "$build" "$work" "${SOUND_ROUNDS:-8}" "${kana[0]}" "${kana[1]}" <<'PY'
+# The probe beside the other module: the program loads the module beside it.
+before=
+if [ -n "${BEFORE_MODULE:-}" ]; then
+    before=$work/before
+    mkdir "$before"
+    cp "$build/bench/click_sound" "$before/"
+    cp "$BEFORE_MODULE" "$before/MT-12-sound.so"
+fi
+python3 - "$build" "$work" "${SOUND_ROUNDS:-8}" "${kana[0]}" "${kana[1]}" "$before" <<'PY'
 import array, os, struct, subprocess, sys, threading, time
-build, work, rounds, kana1, kana2 = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+build, work, rounds, kana1, kana2, before = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]
 tone = os.path.join(work, "tone.wav")
 frames = 44100 * 2 // 5
 pcm = array.array('h', [16384 if (i // 50) % 2 else -16384 for i in range(frames)])
@@ -64,9 +74,10 @@ with open(tone, "wb") as f:
     f.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
             struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16) + b"data" +
             struct.pack("<I", len(data)) + data)
-# One piano note from the first tick, 0.4 s (480 ticks a beat at 120 bpm).
+# One vibraphone note (program 11, as the sample jingle's first channel)
+# from the first tick, 0.4 s (480 ticks a beat at 120 bpm).
 note = os.path.join(work, "note.mid")
-track = bytes([0x00, 0xC0, 0x00, 0x00, 0x90, 0x48, 0x7F, 0x83, 0x00, 0x80, 0x48, 0x40,
+track = bytes([0x00, 0xC0, 0x0B, 0x00, 0x90, 0x48, 0x7F, 0x83, 0x00, 0x80, 0x48, 0x40,
                0x00, 0xFF, 0x2F, 0x00])
 with open(note, "wb") as f:
     f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" +
@@ -111,8 +122,8 @@ def floor(cmd):
     time.sleep(0.3)
     return {"": first_loud(t0, time.monotonic())}
 
-def program(*args):
-    p = subprocess.Popen([os.path.join(build, "bench", "click_sound"), *args],
+def program(*args, folder=os.path.join(build, "bench")):
+    p = subprocess.Popen([os.path.join(folder, "click_sound"), *args],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     clicks = []
     for line in p.stdout:
@@ -142,6 +153,15 @@ rows = [("paplay", "paplay", ""), ("WAV warm", "wav", "warm"), ("WAV first", "wa
         ("espeak-ng 2", "espeak2", ""), ("tape next", "tape", "next")]
 against = {"WAV warm": "paplay", "MIDI warm": "paplay", "WAV first": "WAV warm",
            "MIDI first": "MIDI warm", "tape first": "espeak-ng 1", "tape next": "espeak-ng 2"}
+if before:
+    runs["wav_b"] = lambda: program("key", tone, folder=before)
+    runs["mid_b"] = lambda: program("key", note, folder=before)
+    runs["tape_b"] = lambda: program("tape", data_folder, folder=before)
+    for name, k, what in list(rows):
+        if k in ("wav", "mid", "tape"):
+            rows.append((name + " before", k + "_b", what))
+            base = against[name]
+            against[name + " before"] = base + " before" if base.startswith(("WAV", "MIDI")) else base
 res = {r[0]: [] for r in rows}
 ratio = {r: [] for r in against}
 order = list(runs)
@@ -169,6 +189,6 @@ for name, _, _ in rows:
     extra = f"   {med(ratio[name]):.2f} x {against[name]}" if name in against else ""
     missed = rounds - len(v)
     lost = f"   ({missed} not heard)" if missed else ""
-    print(f"{name:12s} {med(v):7.1f} ms  [{min(v, default=0):.1f}..{max(v, default=0):.1f}]{extra}{lost}")
+    print(f"{name:19s} {med(v):7.1f} ms  [{min(v, default=0):.1f}..{max(v, default=0):.1f}]{extra}{lost}")
 rec.kill()
 PY

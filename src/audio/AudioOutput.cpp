@@ -112,6 +112,8 @@ struct DeviceOutput::Shared {
             for (int i = 0; i < 2 * kQueuedPeriods && open && !quit.load(); ++i)
                 open = pa_simple_write(device, period.data(), bytes, &error) >= 0;
             int silentPeriods = 2 * kQueuedPeriods; // written in a row with no sound in them
+            using Clock = std::chrono::steady_clock;
+            auto silenceDue = Clock::now();
             while (open && !quit.load()) {
                 // A sound starting after a silence goes out at once: the
                 // silence still queued on the server is dropped, not heard
@@ -120,6 +122,25 @@ struct DeviceOutput::Shared {
                 // voice still being rendered is silence until its first
                 // samples, and a sound is never dropped with the silence.
                 const bool sounded = mixer.render(period.data(), kPeriodFrames);
+                if (!sounded && silentPeriods >= kQueuedPeriods) {
+                    // All that is queued is silence: the next period of it
+                    // is written on a clock a little faster than the
+                    // server's, not by waiting in a write, so that a sound
+                    // started meanwhile is rendered at once (this silence
+                    // is then not written). A queue run low is topped up
+                    // without waiting.
+                    const auto now = Clock::now();
+                    if (now < silenceDue && latencyUs.load() > kQueuedPeriods * 10000 / 2) {
+                        if (mixer.anyPlaying()) // a voice waits for its first samples
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        else
+                            mixer.waitUntilPlaying(
+                                int(std::chrono::ceil<std::chrono::milliseconds>(silenceDue - now)
+                                        .count()));
+                        continue;
+                    }
+                    silenceDue = now + std::chrono::milliseconds(9);
+                }
                 if (sounded && silentPeriods >= kQueuedPeriods)
                     pa_simple_flush(device, &error);
                 silentPeriods = sounded ? 0 : silentPeriods + 1;
@@ -147,6 +168,7 @@ DeviceOutput::~DeviceOutput() {
     std::unique_lock<std::mutex> l(m->lock);
     m->quit.store(true);
     m->changed.notify_all();
+    m->mixer.wake();
     // A server that stopped answering may hold the thread in a write; it is
     // left to end on its own rather than hang the program's end.
     m->changed.wait_for(l, std::chrono::seconds(2), [&] { return m->done.load(); });

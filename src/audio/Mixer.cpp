@@ -1,5 +1,6 @@
 #include "audio/Mixer.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QVarLengthArray>
 
@@ -17,6 +18,7 @@ quint64 Mixer::play(int slot, std::shared_ptr<PcmSource> source) {
     m_slots[slot].source = std::move(source);
     m_slots[slot].ticket = m_slots[slot].source ? m_nextTicket++ : 0;
     const quint64 ticket = m_slots[slot].ticket;
+    m_started.wakeAll();
     lock.unlock();
     return ticket; // `old` is released outside the lock
 }
@@ -43,6 +45,22 @@ bool Mixer::isPlaying(int slot, quint64 ticket) const {
 bool Mixer::anyPlaying() const {
     QMutexLocker lock(&m_lock);
     return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot &s) { return !!s.source; });
+}
+
+bool Mixer::waitUntilPlaying(int ms) {
+    QMutexLocker lock(&m_lock);
+    const auto playing = [&] {
+        return std::any_of(m_slots.begin(), m_slots.end(),
+                           [](const Slot &s) { return !!s.source; });
+    };
+    if (!playing())
+        m_started.wait(&m_lock, QDeadlineTimer(ms));
+    return playing();
+}
+
+void Mixer::wake() {
+    QMutexLocker lock(&m_lock);
+    m_started.wakeAll();
 }
 
 bool Mixer::renderFloat(float *out, int frames) {

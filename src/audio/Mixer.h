@@ -8,6 +8,7 @@
 #include "audio/PcmSource.h"
 
 #include <QMutex>
+#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
@@ -29,6 +30,10 @@ public:
     // True while the slot plays (the given playback when ticket != 0).
     bool isPlaying(int slot, quint64 ticket = 0) const;
     bool anyPlaying() const;
+    // Waits at most `ms` for a sound to be started (play()) while nothing
+    // plays, or until wake(). Returns anyPlaying().
+    bool waitUntilPlaying(int ms);
+    void wake();
 
     // Mixes `frames` frames of interleaved stereo 16-bit samples, with
     // headroom and a soft limiter (limit()), so sounds that meet never clip.
@@ -51,6 +56,7 @@ private:
         quint64 ticket = 0;
     };
     mutable QMutex m_lock;
+    QWaitCondition m_started;
     std::array<Slot, kSlots> m_slots;
     quint64 m_nextTicket = 1;
     std::atomic<quint64> m_rendered{0};

@@ -18,6 +18,8 @@ public:
         (void)m_system.output().available();
         if (needs.midi)
             Audio::prepareMidi();
+        if (!needs.midiFiles.isEmpty())
+            Audio::prepareMidiFiles(needs.midiFiles);
         // The dictionary and the voice, where the voice can speak: the first
         // announcement then finds them loaded.
         if (JapaneseSpeechEngine::canSpeak()) {

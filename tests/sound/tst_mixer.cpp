@@ -19,6 +19,17 @@
 
 using namespace Audio;
 
+// Bytes this process has read so far (every file, every thread).
+qint64 bytesRead() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 // The channels proven on mixed samples, rendered offline.
 class TestMixer : public QObject {
     Q_OBJECT
@@ -46,6 +57,7 @@ private slots:
     void forgedLengthAllocatesNothingBig();
     void limiterLeavesOrdinaryLevelsAlone();
     void periodTellsWhetherASoundIsInIt();
+    void midiPlayedAgainOrPreparedReadsNoSamples();
 
 private:
     // Frame `f` of the captured mix, left side.
@@ -525,4 +537,37 @@ void TestMixer::periodTellsWhetherASoundIsInIt() {
     mixer.play(1, std::make_shared<ClipSource>(quietStart));
     QVERIFY(sounds());
     waiting->finish();
+}
+
+void TestMixer::midiPlayedAgainOrPreparedReadsNoSamples() {
+    // The soundfont's samples are loaded as a piece selects its presets. A
+    // configured file has them loaded ahead (prepareMidiFiles, the warm-up),
+    // and a piece played once keeps them: playing it again reads nothing.
+    if (bytesRead() < 0)
+        QSKIP("needs /proc/self/io");
+    const QString jingle = QStringLiteral(MT_SOURCE_DATA "/sounds/jingle.mid");
+    prepareMidiFiles({jingle});
+    if (!waitForMidi())
+        QSKIP("needs the General MIDI soundfont");
+    // Heard in a piece: well beyond what reading the MIDI file takes.
+    const qint64 kSamples = 64 * 1024;
+    qint64 from = bytesRead();
+    QVERIFY(renderMidiFile(jingle, 1.0));
+    QVERIFY2(bytesRead() - from < kSamples, qPrintable(QString::number(bytesRead() - from)));
+
+    // A piece not prepared (its channel plays the violin, program 40): the
+    // first time reads the samples, the second nothing.
+    const QString violin = m_dir.filePath(QStringLiteral("violin.mid"));
+    const QByteArray track("\x00\xc0\x28\x00\x90\x45\x64\x83\x60\x80\x45\x40\x00\xff\x2f\x00", 16);
+    QFile f(violin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21) +
+            char(track.size()) + track);
+    f.close();
+    from = bytesRead();
+    QVERIFY(renderMidiFile(violin, 1.0));
+    QVERIFY2(bytesRead() - from > kSamples, qPrintable(QString::number(bytesRead() - from)));
+    from = bytesRead();
+    QVERIFY(renderMidiFile(violin, 1.0));
+    QVERIFY2(bytesRead() - from < kSamples, qPrintable(QString::number(bytesRead() - from)));
 }
