@@ -5,7 +5,7 @@
 // "<what> <µs>" a line, then ends without the exit question:
 //   click_sound key SOUND          the keypad key 7 (its sound is SOUND):
 //                                  "first", the first sound after start-up,
-//                                  then "warm", the same click a moment later
+//                                  then "warm", the same click 3 s later
 //   click_sound tape DATA_FOLDER   route 1 of the folder's sample data set
 //                                  and reset, then the tape's 送り: "first",
 //                                  the first voice, ■, and 送り again: "next"
@@ -98,7 +98,10 @@ int main(int argc, char **argv) {
     if (!tape) {
         whenShown(sim, at, [&] {
             clickAndTell(button("CommandButton1_7"), "first");
-            QTimer::singleShot(1500, &sim, [&] {
+            // Once the first has died away (a MIDI note rings on after its
+            // end): a sound that starts while another plays is heard after
+            // what is queued, which is not this figure.
+            QTimer::singleShot(3000, &sim, [&] {
                 clickAndTell(button("CommandButton1_7"), "warm");
                 QTimer::singleShot(1500, &sim, end);
             });

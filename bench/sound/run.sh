@@ -8,7 +8,8 @@
 #   paplay         floor of the sounds: paplay of the tone, from its exec
 #   WAV first/warm the program (bench/click_sound key) with the tone as the
 #                  keypad's sound: the first click 1 s after both windows
-#                  show, then the same click 1.5 s later
+#                  show, then the same click 3 s later (the first
+#                  has died away)
 #   MIDI first/warm the same with a MIDI file of one vibraphone note
 #   espeak-ng 1/2  floor of the voice: espeak-ng from its exec on the
 #                  katakana the program reads for rows 1 and 2 of route 1
