@@ -8,6 +8,7 @@
 #   MT_SCROLL_SECONDS=n  seconds of scrolling per speed (8)
 #   COLD_RUNS=n          fresh processes for the cold SetChimei (15)
 #   SCROLL_ROUNDS=n      rounds of the scroll beside its floors (3)
+#   SOUND_ROUNDS=n       rounds of the sounds beside their floors (8)
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -65,6 +66,8 @@ echo
 step scroll_floors "$here/chimei/run.sh" "$build"
 echo
 step readers "$here/readers/run.sh" "$build"
+echo
+step sound "$here/sound/run.sh" "$build"
 for exe in "$build"/bench/bench_*; do
     [ -x "$exe" ] || continue
     echo

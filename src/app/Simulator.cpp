@@ -278,7 +278,10 @@ void Simulator::prepareAfterFirstPaint() {
     for (const QString &f : o.PreBroadcastSound.FlagFiles)
         files << f;
     for (const QString &f : files)
-        needs.midi = needs.midi || isMidi(f);
+        if (isMidi(f)) {
+            needs.midi = true;
+            needs.midiFiles << f;
+        }
     // A moment later, so that the windows' first frames reach the screen
     // before the module's libraries are mapped.
     QTimer::singleShot(250, this, [this, needs] { m_soundSystem->warmUp(needs); });

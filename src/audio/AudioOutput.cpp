@@ -101,16 +101,49 @@ struct DeviceOutput::Shared {
             l.unlock();
             const auto bytes = period.size() * sizeof(qint16);
             int error = 0;
-            int silentPeriods = 0; // written in a row while nothing played
-            while (!quit.load()) {
-                const bool playing = mixer.anyPlaying();
+            // The stream starts on silence and runs steadily before a sound
+            // is written into it: written at once into a stream just opened,
+            // the start of a sound was lost (the server drops the first
+            // milliseconds of a stream that begins to play). A sound asked
+            // for meanwhile waits in the mixer, whole. Twice the target: the
+            // writes of the second half return as the server plays.
+            std::fill(period.begin(), period.end(), qint16(0));
+            bool open = true;
+            for (int i = 0; i < 2 * kQueuedPeriods && open && !quit.load(); ++i)
+                open = pa_simple_write(device, period.data(), bytes, &error) >= 0;
+            int silentPeriods = 2 * kQueuedPeriods; // written in a row with no sound in them
+            using Clock = std::chrono::steady_clock;
+            auto silenceDue = Clock::now();
+            while (open && !quit.load()) {
                 // A sound starting after a silence goes out at once: the
                 // silence still queued on the server is dropped, not heard
                 // first (it would hold the sound back by the whole target).
-                if (playing && silentPeriods >= kQueuedPeriods)
+                // What the period holds decides, not what was asked for: a
+                // voice still being rendered is silence until its first
+                // samples, and a sound is never dropped with the silence.
+                const bool sounded = mixer.render(period.data(), kPeriodFrames);
+                if (!sounded && silentPeriods >= kQueuedPeriods) {
+                    // All that is queued is silence: the next period of it
+                    // is written on a clock a little faster than the
+                    // server's, not by waiting in a write, so that a sound
+                    // started meanwhile is rendered at once (this silence
+                    // is then not written). A queue run low is topped up
+                    // without waiting.
+                    const auto now = Clock::now();
+                    if (now < silenceDue && latencyUs.load() > kQueuedPeriods * 10000 / 2) {
+                        if (mixer.anyPlaying()) // a voice waits for its first samples
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        else
+                            mixer.waitUntilPlaying(
+                                int(std::chrono::ceil<std::chrono::milliseconds>(silenceDue - now)
+                                        .count()));
+                        continue;
+                    }
+                    silenceDue = now + std::chrono::milliseconds(9);
+                }
+                if (sounded && silentPeriods >= kQueuedPeriods)
                     pa_simple_flush(device, &error);
-                silentPeriods = playing ? 0 : silentPeriods + 1;
-                mixer.render(period.data(), kPeriodFrames);
+                silentPeriods = sounded ? 0 : silentPeriods + 1;
                 if (pa_simple_write(device, period.data(), bytes, &error) < 0)
                     break; // the server went away
                 const pa_usec_t held = pa_simple_get_latency(device, &error);
@@ -135,6 +168,7 @@ DeviceOutput::~DeviceOutput() {
     std::unique_lock<std::mutex> l(m->lock);
     m->quit.store(true);
     m->changed.notify_all();
+    m->mixer.wake();
     // A server that stopped answering may hold the thread in a write; it is
     // left to end on its own rather than hang the program's end.
     m->changed.wait_for(l, std::chrono::seconds(2), [&] { return m->done.load(); });

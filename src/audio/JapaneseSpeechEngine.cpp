@@ -247,6 +247,15 @@ bool JapaneseSpeechEngine::canSpeak() {
     return false;
 }
 
+void JapaneseSpeechEngine::prepareVoice(const QString &settingsFile) {
+    const QSettings s(settingsFile.isEmpty() ? defaultSettingsFile() : settingsFile,
+                      QSettings::IniFormat);
+    const QString voice = japaneseVoice(s.value(QStringLiteral("voice")).toString());
+    std::lock_guard<std::mutex> e(g_espeakLock);
+    if (initEspeak())
+        espeak_SetVoiceByName(voice.toUtf8().constData());
+}
+
 bool JapaneseSpeechEngine::speak(const QString &text) {
     return speakWithEnglish(text, QString());
 }

@@ -24,6 +24,10 @@ public:
     // True when the voice data and the dictionary are installed (nothing is
     // loaded: that happens on the first announcement).
     static bool canSpeak();
+    // Loads the voice ahead of the first announcement (any thread): the
+    // synthesizer and the voice of the settings file (the engine's own per
+    // user when empty), so that the first announcement finds them ready.
+    static void prepareVoice(const QString &settingsFile = {});
 
     // Reads the text's first MaxSpokenChars characters; the rest is not read.
     // The voice renders a few seconds ahead of the sound card, no more.

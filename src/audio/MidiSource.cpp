@@ -158,6 +158,53 @@ std::optional<std::vector<TrackSpan>> trackSpans(const QByteArray &bytes) {
     return spans;
 }
 
+// The presets a file's channels may sound: every program a channel selects
+// in any bank it selects, and program 0 of its first bank for a channel with
+// notes (the percussion channel's bank is 128).
+std::vector<std::pair<int, int>> presetsOf(const QByteArray &bytes) {
+    std::vector<std::pair<int, int>> out;
+    const auto spans = trackSpans(bytes);
+    if (!spans)
+        return out;
+    std::array<std::vector<int>, 16> banks, programs;
+    std::array<bool, 16> notes{};
+    for (const TrackSpan &t : *spans) {
+        TrackReader reader(bytes, t.at, t.end);
+        MidiEvent e;
+        while (reader.next(e)) {
+            if (e.status < 0x80 || e.status >= 0xf0)
+                continue;
+            const int channel = e.status & 0x0f;
+            const int kind = e.status & 0xf0;
+            const int first = uchar(bytes[e.data]);
+            if (kind == 0xc0)
+                programs[size_t(channel)].push_back(first);
+            else if (kind == 0xb0 && first == 0)
+                banks[size_t(channel)].push_back(e.velocity);
+            else if (e.noteOn())
+                notes[size_t(channel)] = true;
+        }
+    }
+    for (int c = 0; c < 16; ++c) {
+        auto &b = banks[size_t(c)];
+        auto &p = programs[size_t(c)];
+        if (!notes[size_t(c)] && p.empty())
+            continue;
+        b.push_back(c == 9 ? 128 : 0);
+        p.push_back(0);
+        for (int bank : b)
+            for (int program : p)
+                out.emplace_back(bank, program);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // A hostile file names at most 16 channels x 128 programs x 128 banks:
+    // keep what a real piece uses.
+    if (out.size() > 256)
+        out.resize(256);
+    return out;
+}
+
 } // namespace
 
 QByteArray playableMidi(const QByteArray &bytes, bool *hasNotes) {
@@ -310,8 +357,9 @@ public:
         std::unique_lock<std::mutex> l(m_lock);
         if (m_state == Unloaded)
             startLoading();
-        m_changed.wait_for(l, std::chrono::milliseconds(timeoutMs),
-                           [&] { return m_state != Loading || !m_idle.empty(); });
+        m_changed.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
+            return (m_state != Loading || !m_idle.empty()) && m_pinning == 0;
+        });
         return m_state == Ready || !m_idle.empty();
     }
 
@@ -326,6 +374,34 @@ public:
         if (m_state == Unloaded || (m_state == Ready && !m_loading))
             startLoading();
         return nullptr;
+    }
+
+    // Loads and keeps the presets' samples on every synthesizer there is
+    // (on a thread of its own: loading samples takes a while) and on every
+    // one loaded later.
+    void pin(const std::vector<std::pair<int, int>> &presets) {
+        std::lock_guard<std::mutex> l(m_lock);
+        if (!addPinned(presets) || m_all.empty())
+            return; // the synthesizer that loads pins them when loaded
+        ++m_pinning;
+        std::thread([this, presets, synths = m_all] {
+            for (fluid_synth_t *s : synths)
+                pinOn(s, presets);
+            std::lock_guard<std::mutex> done(m_lock);
+            --m_pinning;
+            m_changed.notify_all();
+        }).detach();
+    }
+
+    // Keeps the presets a piece sounded on its synthesizer (their samples
+    // are loaded now) and on those loaded later.
+    void keep(fluid_synth_t *synth, const std::vector<std::pair<int, int>> &presets) {
+        {
+            std::lock_guard<std::mutex> l(m_lock);
+            if (!addPinned(presets))
+                return;
+        }
+        pinOn(synth, presets);
     }
 
     void release(fluid_synth_t *synth) {
@@ -381,9 +457,19 @@ private:
                 delete_fluid_synth(synth);
                 synth = nullptr;
             }
-            std::lock_guard<std::mutex> l(m_lock);
+            // The presets to keep, also those added while it pins.
+            std::unique_lock<std::mutex> l(m_lock);
+            for (size_t done = 0; synth && done < m_pinned.size();) {
+                const std::vector<std::pair<int, int>> more(m_pinned.begin() + qsizetype(done),
+                                                            m_pinned.end());
+                done = m_pinned.size();
+                l.unlock();
+                pinOn(synth, more);
+                l.lock();
+            }
             m_loading = false;
             if (synth) {
+                m_all.push_back(synth);
                 m_idle.push_back(synth);
                 m_state = Ready;
             } else if (m_state == Loading) {
@@ -393,8 +479,32 @@ private:
         }).detach();
     }
 
+    // Adds what is not kept yet; true when anything was added. With the lock.
+    bool addPinned(const std::vector<std::pair<int, int>> &presets) {
+        bool added = false;
+        for (const auto &p : presets)
+            if (std::find(m_pinned.begin(), m_pinned.end(), p) == m_pinned.end()) {
+                m_pinned.push_back(p);
+                added = true;
+            }
+        return added;
+    }
+
+    static void pinOn(fluid_synth_t *synth, const std::vector<std::pair<int, int>> &presets) {
+        const int font = fluid_synth_get_sfont(synth, 0)
+                             ? fluid_sfont_get_id(fluid_synth_get_sfont(synth, 0))
+                             : -1;
+        if (font < 0)
+            return;
+        for (const auto &[bank, program] : presets)
+            (void)fluid_synth_pin_preset(synth, font, bank, program); // a preset it lacks: none
+    }
+
     std::mutex m_lock;
     std::condition_variable m_changed;
+    std::vector<fluid_synth_t *> m_all; // every synthesizer loaded
+    std::vector<std::pair<int, int>> m_pinned;
+    int m_pinning = 0; // threads pinning presets
     State m_state = Unloaded;
     bool m_loading = false;
     QString m_font = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
@@ -414,6 +524,7 @@ std::shared_ptr<const MidiFile> parseMidiFile(const QByteArray &bytes) {
     file->bytes = playableMidi(bytes, &file->hasNotes);
     if (file->bytes.isEmpty())
         return nullptr;
+    file->presets = presetsOf(file->bytes);
     return file;
 }
 
@@ -432,6 +543,15 @@ void prepareMidi() {
     SynthPool::instance().prepare();
 }
 
+void prepareMidiFiles(const QStringList &paths) {
+    std::vector<std::pair<int, int>> presets;
+    for (const QString &path : paths)
+        if (const auto file = readMidiFile(path))
+            presets.insert(presets.end(), file->presets.begin(), file->presets.end());
+    SynthPool::instance().prepare();
+    SynthPool::instance().pin(presets);
+}
+
 bool waitForMidi(int timeoutMs) {
     return SynthPool::instance().wait(timeoutMs);
 }
@@ -440,11 +560,16 @@ struct MidiSource::Player {
     fluid_synth_t *synth = nullptr;
     fluid_player_t *player = nullptr;
     std::vector<float> left, right;
+    std::vector<std::pair<int, int>> presets;
     ~Player() {
         if (player) {
             fluid_player_stop(player);
             delete_fluid_player(player);
         }
+        // What the piece sounded stays loaded for the next time (its samples
+        // are loaded now: keeping them costs nothing here).
+        if (synth)
+            SynthPool::instance().keep(synth, presets);
         if (synth)
             SynthPool::instance().release(synth);
     }
@@ -462,6 +587,7 @@ bool MidiSource::begin() {
         return false;
     m_player = std::make_unique<Player>();
     m_player->synth = synth;
+    m_player->presets = m_file->presets;
     m_player->player = new_fluid_player(synth);
     if (!m_player->player ||
         fluid_player_add_mem(m_player->player, m_file->bytes.constData(),

@@ -9,9 +9,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Audio {
 
@@ -21,6 +24,9 @@ namespace Audio {
 struct MidiFile {
     QByteArray bytes;
     bool hasNotes = false;
+    // The soundfont's presets it may sound (bank, program): those its
+    // channels select, and the default of every channel with notes.
+    std::vector<std::pair<int, int>> presets;
 };
 
 // What the synthesizer is given of a MIDI file: its tracks merged into one
@@ -45,7 +51,13 @@ std::shared_ptr<const MidiFile> parseMidiFile(const QByteArray &bytes);
 
 // Starts loading the soundfont in the background unless it is loaded.
 void prepareMidi();
-// Waits until the soundfont is loaded or has failed; true when loaded.
+// Starts loading the soundfont and the samples of every preset the files may
+// sound, in the background, and keeps them loaded: playing them then loads
+// nothing. Samples are otherwise loaded as a piece selects its presets (on
+// the sound card's thread) and kept once a piece has played.
+void prepareMidiFiles(const QStringList &paths);
+// Waits until the soundfont is loaded or has failed, and the samples of
+// prepareMidiFiles() are loaded; true when the soundfont is loaded.
 bool waitForMidi(int timeoutMs = 10000);
 
 // Plays one MIDI file from its start. It ends when the piece is over and
@@ -57,6 +69,8 @@ public:
     explicit MidiSource(std::shared_ptr<const MidiFile> file, double maxSeconds = 180.0);
     ~MidiSource() override;
     int mixInto(float *out, int frames) override;
+    // Once the synthesizer plays it (not while the soundfont loads).
+    bool sounding() const override { return m_player != nullptr; }
 
 private:
     bool begin();

@@ -1,5 +1,6 @@
 #include "audio/Mixer.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QVarLengthArray>
 
@@ -17,6 +18,7 @@ quint64 Mixer::play(int slot, std::shared_ptr<PcmSource> source) {
     m_slots[slot].source = std::move(source);
     m_slots[slot].ticket = m_slots[slot].source ? m_nextTicket++ : 0;
     const quint64 ticket = m_slots[slot].ticket;
+    m_started.wakeAll();
     lock.unlock();
     return ticket; // `old` is released outside the lock
 }
@@ -45,24 +47,46 @@ bool Mixer::anyPlaying() const {
     return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot &s) { return !!s.source; });
 }
 
-void Mixer::renderFloat(float *out, int frames) {
+bool Mixer::waitUntilPlaying(int ms) {
+    QMutexLocker lock(&m_lock);
+    const auto playing = [&] {
+        return std::any_of(m_slots.begin(), m_slots.end(),
+                           [](const Slot &s) { return !!s.source; });
+    };
+    if (!playing())
+        m_started.wait(&m_lock, QDeadlineTimer(ms));
+    return playing();
+}
+
+void Mixer::wake() {
+    QMutexLocker lock(&m_lock);
+    m_started.wakeAll();
+}
+
+bool Mixer::renderFloat(float *out, int frames) {
     if (frames <= 0)
-        return;
+        return false;
     std::fill(out, out + qsizetype(frames) * kChannels, 0.0f);
     std::array<std::shared_ptr<PcmSource>, kSlots> ended;
+    bool sounded = false;
     {
         QMutexLocker lock(&m_lock);
         for (int i = 0; i < kSlots; ++i) {
             Slot &s = m_slots[i];
             if (!s.source)
                 continue;
-            if (s.source->mixInto(out, frames) < frames) {
+            const int mixed = s.source->mixInto(out, frames);
+            // A source that ends in these frames sounded in them when it
+            // gave any; one that began to sound in them did.
+            sounded = sounded || (mixed > 0 && s.source->sounding());
+            if (mixed < frames) {
                 ended[i] = std::move(s.source);
                 s.ticket = 0;
             }
         }
     }
     m_rendered.fetch_add(quint64(frames));
+    return sounded;
 }
 
 float Mixer::limit(float v) {
@@ -79,11 +103,12 @@ float Mixer::limit(float v) {
     return std::copysign(bent, x);
 }
 
-void Mixer::render(qint16 *out, int frames) {
+bool Mixer::render(qint16 *out, int frames) {
     QVarLengthArray<float, 4096> mix(qsizetype(std::max(frames, 0)) * kChannels);
-    renderFloat(mix.data(), frames);
+    const bool sounded = renderFloat(mix.data(), frames);
     for (qsizetype i = 0; i < mix.size(); ++i)
         out[i] = qint16(std::lround(limit(mix[i]) * 32767.0f));
+    return sounded;
 }
 
 } // namespace Audio

@@ -8,6 +8,7 @@
 #include "audio/PcmSource.h"
 
 #include <QMutex>
+#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
@@ -29,15 +30,21 @@ public:
     // True while the slot plays (the given playback when ticket != 0).
     bool isPlaying(int slot, quint64 ticket = 0) const;
     bool anyPlaying() const;
+    // Waits at most `ms` for a sound to be started (play()) while nothing
+    // plays, or until wake(). Returns anyPlaying().
+    bool waitUntilPlaying(int ms);
+    void wake();
 
     // Mixes `frames` frames of interleaved stereo 16-bit samples, with
     // headroom and a soft limiter (limit()), so sounds that meet never clip.
-    void render(qint16 *out, int frames);
+    // Returns true when a source sounded in them (PcmSource::sounding), false
+    // when they are silence that no sound is part of.
+    bool render(qint16 *out, int frames);
     // The level of one mixed sample on its way to 16 bits: 0.75 of it up to
     // a knee at 0.6 of full scale, then bent softly towards 0.98.
     static float limit(float v);
     // The same in floats, before the limiter (for tests and the offline path).
-    void renderFloat(float *out, int frames);
+    bool renderFloat(float *out, int frames);
 
     // Frames mixed so far; with the time of the last render this tells the
     // waiting side whether the output is still being pulled.
@@ -49,6 +56,7 @@ private:
         quint64 ticket = 0;
     };
     mutable QMutex m_lock;
+    QWaitCondition m_started;
     std::array<Slot, kSlots> m_slots;
     quint64 m_nextTicket = 1;
     std::atomic<quint64> m_rendered{0};

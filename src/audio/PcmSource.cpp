@@ -85,6 +85,8 @@ int StreamSource::mixInto(float *out, int frames) {
     for (int i = 0; i < n * kChannels; ++i)
         out[i] += src[i];
     m_readPos += qsizetype(n) * kChannels;
+    if (n > 0)
+        m_sounding.store(true);
     if (m_readPos > (1 << 16) && m_readPos * 2 > m_buffer.size()) {
         m_buffer.remove(0, m_readPos);
         m_readPos = 0;

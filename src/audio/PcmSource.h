@@ -21,6 +21,10 @@ public:
     // Adds up to `frames` frames into `out` (interleaved stereo, summed, not
     // overwritten). Returns the frames produced; fewer than asked = ended.
     virtual int mixInto(float *out, int frames) = 0;
+    // True once the source plays its sound. One that waits for its first
+    // samples (a voice still being rendered, a MIDI file whose soundfont
+    // still loads) fills the wait with silence that is no part of it.
+    virtual bool sounding() const { return true; }
 };
 
 // A decoded sound held in memory (wave files, rendered MIDI).
@@ -53,6 +57,8 @@ public:
     void pushMono16(const short *samples, int count, int rate);
     void finish();
     int mixInto(float *out, int frames) override;
+    // From the first sample mixed on.
+    bool sounding() const override { return m_sounding.load(); }
     bool finished() const { return m_finished.load(); }
     qsizetype pending() const;
 
@@ -63,6 +69,7 @@ private:
     double m_phase = 0.0; // resampling carry between pushes
     float m_last = 0.0f;
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_sounding{false};
 };
 
 } // namespace Audio

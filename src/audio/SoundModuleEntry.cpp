@@ -18,10 +18,14 @@ public:
         (void)m_system.output().available();
         if (needs.midi)
             Audio::prepareMidi();
-        // The dictionary of the voice, where the voice can speak: the first
-        // announcement then finds it loaded.
-        if (JapaneseSpeechEngine::canSpeak())
+        if (!needs.midiFiles.isEmpty())
+            Audio::prepareMidiFiles(needs.midiFiles);
+        // The dictionary and the voice, where the voice can speak: the first
+        // announcement then finds them loaded.
+        if (JapaneseSpeechEngine::canSpeak()) {
             Pronouncer::preload();
+            JapaneseSpeechEngine::prepareVoice();
+        }
     }
     std::unique_ptr<SpeechEngine> makeSpeechEngine() override {
         return m_system.makeSpeechEngine();

@@ -6,12 +6,15 @@
 #include "sound/MciCommand.h"
 #include "sound/SpeechEngine.h"
 
+#include <QStringList>
+
 #include <memory>
 
 // What the options will ask of the sound system, so that it can be made
 // ready before the first sound.
 struct SoundWarmUp {
-    bool midi = false; // a .mid file is configured: load the soundfont
+    bool midi = false;     // a .mid file is configured: load the soundfont
+    QStringList midiFiles; // and the samples these MIDI files sound
 };
 
 class SoundModule {

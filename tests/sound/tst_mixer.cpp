@@ -19,6 +19,17 @@
 
 using namespace Audio;
 
+// Bytes this process has read so far (every file, every thread).
+qint64 bytesRead() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 // The channels proven on mixed samples, rendered offline.
 class TestMixer : public QObject {
     Q_OBJECT
@@ -45,6 +56,8 @@ private slots:
     void ownSamplesNeverReachFullScale();
     void forgedLengthAllocatesNothingBig();
     void limiterLeavesOrdinaryLevelsAlone();
+    void periodTellsWhetherASoundIsInIt();
+    void midiPlayedAgainOrPreparedReadsNoSamples();
 
 private:
     // Frame `f` of the captured mix, left side.
@@ -483,3 +496,78 @@ void TestMixer::limiterLeavesOrdinaryLevelsAlone() {
 
 QTEST_GUILESS_MAIN(TestMixer)
 #include "tst_mixer.moc"
+
+void TestMixer::periodTellsWhetherASoundIsInIt() {
+    // The device drops the silence it has queued when a sound begins after
+    // it: a period counts as sound once a source sounds in it, never while a
+    // voice waits for its first samples, and always through a sound's own
+    // quiet parts (they must not be dropped with the silence).
+    Mixer mixer;
+    std::vector<float> period(size_t(441) * kChannels);
+    const auto sounds = [&] { return mixer.renderFloat(period.data(), 441); };
+    QVERIFY(!sounds()); // nothing plays
+
+    // A clip from its first frame on, though it starts quiet.
+    auto quietStart = std::make_shared<PcmClip>();
+    quietStart->samples.fill(0.0f, 2 * 441 * kChannels);
+    quietStart->samples.append(QVector<float>(441 * kChannels, 0.5f));
+    mixer.play(0, std::make_shared<ClipSource>(quietStart));
+    QVERIFY(sounds());
+    QVERIFY(sounds());
+    QVERIFY(sounds());
+    QVERIFY(!sounds()); // ended in the period before
+
+    // A voice: silence until its first samples, then sound, also through a
+    // shortage while the rest is rendered.
+    auto voice = std::make_shared<StreamSource>();
+    mixer.play(Mixer::kSpeechSlot, voice);
+    QVERIFY(!sounds());
+    QVERIFY(!sounds());
+    const std::vector<short> samples(100, 8000);
+    voice->pushMono16(samples.data(), int(samples.size()), kRate);
+    QVERIFY(sounds());
+    QVERIFY(sounds()); // a shortage inside the voice
+    voice->finish();
+    QVERIFY(!sounds());
+    QVERIFY(!mixer.isPlaying(Mixer::kSpeechSlot));
+
+    // A voice waiting beside a clip that sounds: sound.
+    auto waiting = std::make_shared<StreamSource>();
+    mixer.play(Mixer::kSpeechSlot, waiting);
+    mixer.play(1, std::make_shared<ClipSource>(quietStart));
+    QVERIFY(sounds());
+    waiting->finish();
+}
+
+void TestMixer::midiPlayedAgainOrPreparedReadsNoSamples() {
+    // The soundfont's samples are loaded as a piece selects its presets. A
+    // configured file has them loaded ahead (prepareMidiFiles, the warm-up),
+    // and a piece played once keeps them: playing it again reads nothing.
+    if (bytesRead() < 0)
+        QSKIP("needs /proc/self/io");
+    const QString jingle = QStringLiteral(MT_SOURCE_DATA "/sounds/jingle.mid");
+    prepareMidiFiles({jingle});
+    if (!waitForMidi())
+        QSKIP("needs the General MIDI soundfont");
+    // Heard in a piece: well beyond what reading the MIDI file takes.
+    const qint64 kSamples = 64 * 1024;
+    qint64 from = bytesRead();
+    QVERIFY(renderMidiFile(jingle, 1.0));
+    QVERIFY2(bytesRead() - from < kSamples, qPrintable(QString::number(bytesRead() - from)));
+
+    // A piece not prepared (its channel plays the violin, program 40): the
+    // first time reads the samples, the second nothing.
+    const QString violin = m_dir.filePath(QStringLiteral("violin.mid"));
+    const QByteArray track("\x00\xc0\x28\x00\x90\x45\x64\x83\x60\x80\x45\x40\x00\xff\x2f\x00", 16);
+    QFile f(violin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk\x00\x00\x00", 21) +
+            char(track.size()) + track);
+    f.close();
+    from = bytesRead();
+    QVERIFY(renderMidiFile(violin, 1.0));
+    QVERIFY2(bytesRead() - from > kSamples, qPrintable(QString::number(bytesRead() - from)));
+    from = bytesRead();
+    QVERIFY(renderMidiFile(violin, 1.0));
+    QVERIFY2(bytesRead() - from < kSamples, qPrintable(QString::number(bytesRead() - from)));
+}

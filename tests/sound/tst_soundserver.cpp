@@ -122,6 +122,7 @@ private slots:
     void serverThatAppearsAfterStartIsUsed();
     void keypadSoundOfTheWholeProgramIsHeard();
     void soundsInARowAreWholeAndUnbroken();
+    void firstSoundOfADeviceJustOpenedIsWhole();
     void englishSentenceIsHeardAfterTheJapaneseAndStopEndsBoth();
 
 private:
@@ -255,20 +256,35 @@ void TestSoundServer::soundsInARowAreWholeAndUnbroken() {
         total += r;
         lengths << QString::number(r);
     }
-    // Tones back to back may join into one run; none is ever broken. The
-    // recorder's stream starts while the first tone may already sound, so the
-    // first run may miss up to 16 ms at its start (the recording's edge, not
-    // the device: a gap inside any tone still splits a run).
-    const int edge = tone / 25;
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        const int r = runs[i];
-        if (i == 0 && r % tone >= tone - edge)
-            continue;
+    // Tones back to back may join into one run; none is ever broken, and the
+    // first, which opens the device, is heard from its first frame.
+    for (const int r : runs)
         QVERIFY2(r % tone <= tone / 100 || r % tone >= tone - tone / 100,
                  qPrintable(lengths.join(u' ')));
-    }
-    QVERIFY2(total >= sounds * tone - edge && total <= sounds * tone + tone / 50,
+    QVERIFY2(total >= sounds * tone - tone / 100 && total <= sounds * tone + tone / 50,
              qPrintable(QString::number(total)));
+}
+
+void TestSoundServer::firstSoundOfADeviceJustOpenedIsWhole() {
+    // A sound that opens the device (no warm-up before it) is heard from its
+    // first frame, every time: the stream is not started under it.
+    QVERIFY(m_server->start());
+    QVERIFY(m_server->startRecording());
+    const int opens = 12;
+    for (int i = 0; i < opens; ++i) {
+        SoundSystem system;
+        SndApi api(system.engine(), QStringLiteral("MT-12"));
+        playSync(api, QStringLiteral("S1"));
+        QTest::qWait(50);
+    }
+    QTest::qWait(100);
+    const QList<int> runs = loudRuns(m_server->stopRecording());
+    QStringList lengths;
+    for (int r : runs)
+        lengths << QString::number(r);
+    QCOMPARE(runs.size(), opens);
+    for (int r : runs)
+        QVERIFY2(std::abs(r - kRate * 2 / 5) <= 2, qPrintable(lengths.join(u' ')));
 }
 
 void TestSoundServer::englishSentenceIsHeardAfterTheJapaneseAndStopEndsBoth() {
