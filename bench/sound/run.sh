@@ -11,11 +11,16 @@
 #                  show, then the same click 3 s later (the first
 #                  has died away)
 #   MIDI first/warm the same with a MIDI file of one vibraphone note
+#   paplay MIDI    floor of MIDI: paplay of that note as the program's
+#                  synthesizer renders it (bench/midi_wave), so that the
+#                  instrument's own attack (about 5 ms to -50 dB) is in the
+#                  floor as it is in the program's figure
 #   espeak-ng 1/2  floor of the voice: espeak-ng from its exec on the
 #                  katakana the program reads for rows 1 and 2 of route 1
 #   tape first/next the program (bench/click_sound tape): route 1 set, 送り
 #                  (row 1, the first voice), ■, 送り again (row 2)
-# Ratios are the medians of the per-round ratios (warm against paplay, first
+# Ratios are the medians of the per-round ratios (warm against paplay, warm
+# MIDI against paplay MIDI, first
 # against the warm sound of the same process, the tape against espeak-ng on
 # the same row). The recorder's latency is in every figure alike.
 #   bench/sound/run.sh BUILD_DIR      SOUND_ROUNDS=n (8)
@@ -83,6 +88,8 @@ track = bytes([0x00, 0xC0, 0x0B, 0x00, 0x90, 0x48, 0x7F, 0x83, 0x00, 0x80, 0x48,
 with open(note, "wb") as f:
     f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" +
             struct.pack(">I", len(track)) + track)
+note_wave = os.path.join(work, "note.wav")
+subprocess.run([os.path.join(build, "bench", "midi_wave"), note, note_wave], check=True)
 data_folder = os.path.join(build, "data")
 
 rec = subprocess.Popen(["parec", "-d", "rec.monitor", "--raw", "--format=s16le", "--rate=44100",
@@ -142,6 +149,7 @@ def program(*args, folder=os.path.join(build, "bench")):
 voice = ["espeak-ng", "-v", "ja", "-s", "150", "-p", "50", "-a", "100"]
 runs = {
     "paplay": lambda: floor(["paplay", tone]),
+    "paplay_mid": lambda: floor(["paplay", note_wave]),
     "wav": lambda: program("key", tone),
     "mid": lambda: program("key", note),
     "espeak1": lambda: floor(voice + [kana1]),
@@ -149,10 +157,10 @@ runs = {
     "tape": lambda: program("tape", data_folder),
 }
 rows = [("paplay", "paplay", ""), ("WAV warm", "wav", "warm"), ("WAV first", "wav", "first"),
-        ("MIDI warm", "mid", "warm"), ("MIDI first", "mid", "first"),
+        ("paplay MIDI", "paplay_mid", ""), ("MIDI warm", "mid", "warm"), ("MIDI first", "mid", "first"),
         ("espeak-ng 1", "espeak1", ""), ("tape first", "tape", "first"),
         ("espeak-ng 2", "espeak2", ""), ("tape next", "tape", "next")]
-against = {"WAV warm": "paplay", "MIDI warm": "paplay", "WAV first": "WAV warm",
+against = {"WAV warm": "paplay", "MIDI warm": "paplay MIDI", "WAV first": "WAV warm",
            "MIDI first": "MIDI warm", "tape first": "espeak-ng 1", "tape next": "espeak-ng 2"}
 if before:
     runs["wav_b"] = lambda: program("key", tone, folder=before)
