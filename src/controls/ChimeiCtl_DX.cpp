@@ -161,22 +161,23 @@ void ChimeiCtl_DX::applyBackground() {
     m_frame->setPalette(pal);
 }
 
-void ChimeiCtl_DX::placeStrip() {
+bool ChimeiCtl_DX::setPlace() {
     const QRect g(ScrollModel::shown(m_left), -1, m_strip.width(), kHeight);
-    if (m_place != g) {
-        m_place = g;
-        ++m_moves;
-    }
+    if (m_place == g)
+        return false;
+    m_place = g;
+    ++m_moves;
+    return true;
+}
+
+void ChimeiCtl_DX::placeStrip() {
+    setPlace();
     m_frame->update();
 }
 
 void ChimeiCtl_DX::moveStrip() {
-    const QRect g(ScrollModel::shown(m_left), -1, m_strip.width(), kHeight);
-    if (m_place == g)
-        return;
-    m_place = g;
-    ++m_moves;
-    showFrame();
+    if (setPlace())
+        showFrame();
 }
 
 void ChimeiCtl_DX::showFrame() {

@@ -100,6 +100,8 @@ signals:
 
 private:
     void applyBackground();
+    // The strip's place from m_left; true when it changed.
+    bool setPlace();
     void placeStrip();
     void moveStrip();
     void showFrame();

@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -22,6 +23,14 @@ bool save(const QString &path, const QByteArray &bytes, QString *error) {
         return false;
     }
     return true;
+}
+
+bool savePng(const QString &path, const QImage &image, QString *error) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return save(path, png, error);
 }
 
 } // namespace OutputFile

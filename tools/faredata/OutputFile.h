@@ -4,6 +4,7 @@
 // which would put a plain file in place of a device such as /dev/null.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace OutputFile {
@@ -15,5 +16,8 @@ QString refusal(const QString &path);
 // Writes the bytes whole, or leaves the old file as it was; false with the
 // reason in *error.
 bool save(const QString &path, const QByteArray &bytes, QString *error);
+
+// The picture as a PNG file, the same way.
+bool savePng(const QString &path, const QImage &image, QString *error);
 
 } // namespace OutputFile

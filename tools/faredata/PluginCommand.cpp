@@ -7,7 +7,6 @@
 #include "preview/TicketPlugin.h"
 #include "preview/TicketRenderer.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QImage>
 #include <QPainter>
@@ -163,12 +162,8 @@ int draw(const QStringList &args) {
         QPainter painter(&image);
         TicketRenderer::draw(painter, *plugin, fields);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     QString error;
-    if (!OutputFile::save(outPath, png, &error)) {
+    if (!OutputFile::savePng(outPath, image, &error)) {
         err() << outPath << ": cannot write the picture: " << error << "\n";
         return 1;
     }

@@ -110,28 +110,44 @@ QImage renderBoard(const QList<FareRow> &rows, int row, const QString &routeNumb
     return image;
 }
 
-QImage renderSheet(const QList<FareRow> &rows, const QString &routeNumber,
-                   const BoardSettings &settings, int columns) {
+namespace BoardSheet {
+
+namespace {
+constexpr int Gap = 16, Caption = 30;
+} // namespace
+
+QImage page(int columns, int lines) {
     installFontSubstitutions();
-    constexpr int Gap = 16, Caption = 30;
-    const int n = static_cast<int>(rows.size());
-    columns = std::max(1, std::min(columns, n));
-    const int lines = (n + columns - 1) / columns;
     QImage sheet(Gap + columns * (BoardWidth + Gap), Gap + lines * (BoardHeight + Caption + Gap),
                  QImage::Format_RGB32);
     sheet.fill(Qt::white);
-    QPainter p(&sheet);
+    return sheet;
+}
+
+void put(QPainter &p, int column, int line, const QImage &board, const QString &caption) {
+    const int x = Gap + column * (BoardWidth + Gap);
+    const int y = Gap + line * (BoardHeight + Caption + Gap);
+    p.drawImage(QPoint(x, y), board);
     QFont font(QString::fromUtf16(kPGothicFamily));
     font.setPixelSize(18);
     p.setFont(font);
     p.setPen(Qt::black);
-    for (int r = 1; r <= n; ++r) {
-        const int x = Gap + (r - 1) % columns * (BoardWidth + Gap);
-        const int y = Gap + (r - 1) / columns * (BoardHeight + Caption + Gap);
-        p.drawImage(QPoint(x, y), renderBoard(rows, r, routeNumber, settings));
-        const QRect caption(x, y + BoardHeight, BoardWidth, Caption);
-        p.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::number(r) + QStringLiteral("  ") + rows[r - 1].StopName);
-    }
+    p.drawText(QRect(x, y + BoardHeight, BoardWidth, Caption), Qt::AlignLeft | Qt::AlignVCenter,
+               caption);
+}
+
+} // namespace BoardSheet
+
+QImage renderSheet(const QList<FareRow> &rows, const QString &routeNumber,
+                   const BoardSettings &settings, int columns) {
+    const int n = static_cast<int>(rows.size());
+    columns = std::max(1, std::min(columns, n));
+    const int lines = (n + columns - 1) / columns;
+    QImage sheet = BoardSheet::page(columns, lines);
+    QPainter p(&sheet);
+    for (int r = 1; r <= n; ++r)
+        BoardSheet::put(p, (r - 1) % columns, (r - 1) / columns,
+                        renderBoard(rows, r, routeNumber, settings),
+                        QString::number(r) + QStringLiteral("  ") + rows[r - 1].StopName);
     return sheet;
 }

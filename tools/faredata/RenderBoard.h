@@ -14,6 +14,8 @@
 
 #include <array>
 
+class QPainter;
+
 // How one fare cell shows its value (the per-cell digit settings).
 struct BoardCellStyle {
     qint16 ZeroMode = 0;
@@ -37,6 +39,15 @@ struct BoardSettings {
 // starts, from the strip's left edge.
 QImage renderBoard(const QList<FareRow> &rows, int row, const QString &routeNumber,
                    const BoardSettings &settings);
+
+// A sheet of boards: a white page with boards in a grid, a caption line
+// under each.
+namespace BoardSheet {
+// The page for `columns` x `lines` boards.
+QImage page(int columns, int lines);
+// Draws the board at `column`, `line` (from 0) and its caption under it.
+void put(QPainter &p, int column, int line, const QImage &board, const QString &caption);
+} // namespace BoardSheet
 
 // Every stop of the route, boards in a grid of `columns`, each with its row
 // number and stop name under it.

@@ -9,7 +9,6 @@
 #include "base/AppError.h"
 #include "route/RouteState.h"
 
-#include <QBuffer>
 #include <QTextStream>
 
 namespace {
@@ -123,12 +122,8 @@ int renderCommand(const QStringList &args) {
             image = renderBoardInLanguage(input.rows, stop, route, settings, langs.first(), name);
         }
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     QString error;
-    if (!OutputFile::save(outPath, png, &error)) {
+    if (!OutputFile::savePng(outPath, image, &error)) {
         err() << outPath << ": cannot write the picture: " << error << "\n";
         return 1;
     }

@@ -1,16 +1,11 @@
 #include "RenderLanguages.h"
 
 #include "base/Colour.h"
-#include "base/Fonts.h"
 #include "display/ChimeiOtherLayout.h"
 #include "display/PanelArt.h"
 #include "display/PanelLayout.h"
 
 #include <QPainter>
-
-namespace {
-constexpr int kBoardWidth = 529, kBoardHeight = 282; // as renderBoard draws it
-} // namespace
 
 QImage renderBoardInLanguage(const QList<FareRow> &rows, int row, const QString &routeNumber,
                              const BoardSettings &settings, const QString &lang,
@@ -45,22 +40,12 @@ QImage renderBoardInLanguage(const QList<FareRow> &rows, int row, const QString 
 QImage renderLanguageSheet(const QList<FareRow> &rows, const QString &routeNumber,
                            const BoardSettings &settings, const StopNames &names,
                            const QStringList &langs) {
-    installFontSubstitutions();
-    constexpr int Gap = 16, Caption = 30;
     const int n = static_cast<int>(rows.size());
     const int columns = 1 + static_cast<int>(langs.size());
-    QImage sheet(Gap + columns * (kBoardWidth + Gap), Gap + n * (kBoardHeight + Caption + Gap),
-                 QImage::Format_RGB32);
-    sheet.fill(Qt::white);
+    QImage sheet = BoardSheet::page(columns, n);
     QPainter p(&sheet);
-    QFont font(QString::fromUtf16(kPGothicFamily));
-    font.setPixelSize(18);
-    p.setFont(font);
-    p.setPen(Qt::black);
     for (int r = 1; r <= n; ++r) {
-        const int y = Gap + (r - 1) * (kBoardHeight + Caption + Gap);
         for (int c = 0; c < columns; ++c) {
-            const int x = Gap + c * (kBoardWidth + Gap);
             QString caption = QString::number(r) + QStringLiteral("  ");
             QImage board;
             const QString lang = c == 0 ? QString() : langs[c - 1];
@@ -74,9 +59,7 @@ QImage renderLanguageSheet(const QList<FareRow> &rows, const QString &routeNumbe
                 board = renderBoardInLanguage(rows, r, routeNumber, settings, lang, name);
                 caption += lang + QStringLiteral(": ") + name;
             }
-            p.drawImage(QPoint(x, y), board);
-            p.drawText(QRect(x, y + kBoardHeight, kBoardWidth, Caption),
-                       Qt::AlignLeft | Qt::AlignVCenter, caption);
+            BoardSheet::put(p, c, r - 1, board, caption);
         }
     }
     return sheet;
