@@ -39,8 +39,9 @@ void BoardLanguages::load() {
     apply();
 }
 
-void BoardLanguages::save() const {
+bool BoardLanguages::save() const {
     if (m_location.programFolder.isEmpty())
-        return;
-    saveLanguageSettings(languageSettingsPath(SettingsStore::savePath(m_location)), m_settings);
+        return true;
+    return saveLanguageSettings(languageSettingsPath(SettingsStore::savePath(m_location)),
+                                m_settings);
 }

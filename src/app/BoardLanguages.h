@@ -31,7 +31,8 @@ public:
 
     // Read with the settings file at start-up, written with it at the exit.
     void load();
-    void save() const;
+    // False when the file cannot be written.
+    bool save() const;
 
     const LanguageSettings &settings() const { return m_settings; }
     ChimeiLanguageCycle &cycle() { return m_cycle; }

@@ -97,6 +97,7 @@ void Simulator::LoadSettings() {
     io.optionsApplied = [this] { m_optionsDialog->modelChanged(); };
     io.setPlugin = [this](const QString &path) { pluginPage()->SetPlgin(path); };
     io.setProp = [this] { m_optionsDialog->SetProp(); };
+    io.saveOwnGroups = [this] { return !m_languages || m_languages->save(); };
     m_settings = std::make_unique<mdlIniIoEx>(*m_panel, *m_console, *m_backlight, m_options,
                                               m_optionsDialog->customColours(), std::move(io));
     const QPoint placed = m_console->pos();
@@ -310,9 +311,7 @@ bool Simulator::shutdown() {
     m_sndApi->CloseAllSounds();
     m_console->releaseSpeech();
     if (m_settings)
-        m_settings->SaveSettings();
-    if (m_languages)
-        m_languages->save();
+        m_settings->SaveSettings(); // the languages with it
     m_ended = true;
     m_panel->hide();
     m_optionsDialog->hide();

@@ -115,9 +115,18 @@ void mdlIniIoEx::SaveSettings() {
         file.panelWindow = WindowInfo::GetFormInfo(m_panel);
         const QString path = SettingsStore::savePath(m_services.location);
         SettingsStore::save(path, file);
-        // The texts the file holds with '?' for letters it lacks, as typed.
-        SideFile::writeGroup(SideFile::pathBeside(path), QString::fromLatin1(UnicodeTexts::kGroup),
-                             UnicodeTexts::groupLines(file.options.values));
+        // The texts the file holds with '?' for letters it lacks, as typed,
+        // and the program's own groups, in the file beside it: a failure is
+        // told as the settings file's own would be, once.
+        bool sideSaved = SideFile::writeGroup(SideFile::pathBeside(path),
+                                              QString::fromLatin1(UnicodeTexts::kGroup),
+                                              UnicodeTexts::groupLines(file.options.values));
+        if (m_services.saveOwnGroups)
+            sideSaved = m_services.saveOwnGroups() && sideSaved;
+        if (!sideSaved)
+            throw AppError(ErrNo::DeviceIo, AppError::describe(ErrNo::DeviceIo) +
+                                                QStringLiteral(" (") + SideFile::pathBeside(path) +
+                                                QLatin1Char(')'));
     } catch (...) {
         const AppError e = AppError::current();
         report(e.number(), e.description());

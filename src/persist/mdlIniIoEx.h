@@ -33,6 +33,9 @@ struct IniIoServices {
     std::function<void(const QString &)> setPlugin;
     // SetProp of the options dialog: the visual options onto the board.
     std::function<void()> setProp;
+    // Writes the program's own groups beside the settings file after it
+    // (the languages); false when that fails.
+    std::function<bool()> saveOwnGroups;
 };
 
 class mdlIniIoEx {

@@ -126,6 +126,7 @@ private slots:
     void namesCodePage932LacksSurviveARestart();
     void keptNameOnlyWhereTheFileStillHoldsIt_data();
     void keptNameOnlyWhereTheFileStillHoldsIt();
+    void sideFileThatCannotBeWrittenIsTold();
 };
 
 void TestLoadSave::firstStartWritesTheDefaults() {
@@ -489,6 +490,23 @@ void TestLoadSave::keptNameOnlyWhereTheFileStillHoldsIt() {
     read.ResetSound = inFile;
     SideFile::parse(side, [&read](QSettings &ini) { UnicodeTexts::restore(read, ini); });
     QCOMPARE(read.ResetSound, expected);
+}
+
+// Our own file beside the settings file cannot be written (its name taken by
+// a folder): the settings file is saved, the failure is told once, and the
+// program still ends.
+void TestLoadSave::sideFileThatCannotBeWrittenIsTold() {
+    Program p;
+    QVERIFY(QDir(p.folder).mkdir(QStringLiteral("MT-12.ini")));
+    p.start();
+    p.sim->options().RouteSetSound = QStringLiteral("/tmp/zoë/set.wav");
+    p.closeWithYes();
+    QCOMPARE(p.ended, 1);
+    QVERIFY(!readFile(p.settingsPath()).isEmpty());
+    QCOMPARE(p.prompts.shown.size(), 1);
+    QVERIFY2(p.prompts.shown[0].startsWith(QStringLiteral("ミルトア|エラー Code:57\r\n")),
+             qPrintable(p.prompts.shown[0]));
+    QVERIFY(p.prompts.shown[0].contains(QStringLiteral("MT-12.ini")));
 }
 
 QTEST_MAIN(TestLoadSave)
