@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QWidget>
 
 void prepareApplication() {
     // The standard buttons and dialogs of Qt speak Japanese, as the board does.
@@ -20,4 +21,30 @@ void prepareApplication() {
     installFontSubstitutions();
     useInstalledUiFont();
     preloadStyleImages();
+}
+
+namespace {
+
+// A control given a family that is not the installed one gets the installed
+// one; what it inherits follows the application's font, set right already.
+void mendFamilies(const QHash<QString, QString> &wrong) {
+    if (wrong.isEmpty())
+        return;
+    constexpr uint familyMask = QFont::FamilyResolved | QFont::FamiliesResolved;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        QFont font = widget->font();
+        const auto to = wrong.constFind(font.families().value(0));
+        if (widget->testAttribute(Qt::WA_SetFont) && (font.resolveMask() & familyMask) &&
+            to != wrong.constEnd()) {
+            font.setFamilies({*to});
+            widget->setFont(font);
+        }
+    }
+}
+
+} // namespace
+
+void settleExpectedFonts() {
+    mendFamilies(settleExpectedFamilies());
+    runWhatWaitedForFonts();
 }

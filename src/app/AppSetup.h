@@ -5,3 +5,8 @@
 // through the same step, so they measure what a user starts.
 
 void prepareApplication();
+
+// Once the windows are built and before they are shown, where the fonts were
+// read meanwhile (readFontsMeanwhile): a family given out that is not the
+// installed one is mended on every control that was given it.
+void settleExpectedFonts();

@@ -2,6 +2,7 @@
 
 #include "base/Board.h"
 
+#include "app/AppSetup.h"
 #include "app/BoardLanguages.h"
 #include "app/ConsoleWiring.h"
 #include "base/Clock.h"
@@ -184,6 +185,7 @@ void Simulator::start() {
     for (int k = 1; k <= Board::FareCells; ++k)
         m_panel->Degit(k)->setValue(qint16(0));
     InitPanelDefaults();
+    settleExpectedFonts();
 
     m_console->show();
     m_console->raise();

@@ -1,5 +1,6 @@
 #include "app/AppSetup.h"
 #include "app/Simulator.h"
+#include "base/Fonts.h"
 #include "base/Version.h"
 
 #include <QApplication>
@@ -73,6 +74,9 @@ int main(int argc, char *argv[]) {
     auto runtimeFolder = std::make_unique<StartRuntimeFolder>();
     QApplication app(argc, argv);
     runtimeFolder.reset();
+    // Reading the installed fonts is the largest part of a start: it goes on
+    // while the windows are built.
+    const std::jthread fonts = readFontsMeanwhile();
     QCommandLineParser parser;
     describeOptions(parser);
     parser.process(app);

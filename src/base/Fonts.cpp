@@ -4,8 +4,11 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 void installFontSubstitutions() {
     static bool done = false;
@@ -49,7 +52,26 @@ bool isInstalled(const QString &family) {
     return installedFamilies().contains(family.toCaseFolded());
 }
 
+// While the database is read on a thread of its own: the family each face
+// name was given out as, and the application's font before it was changed.
+struct Expected {
+    bool reading = false;
+    QHash<QString, QString> families;
+    std::optional<QFont> uiFontBefore;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+};
+
+Expected &expected() {
+    static Expected e;
+    return e;
+}
+
 } // namespace
+
+std::jthread readFontsMeanwhile() {
+    expected().reading = true;
+    return std::jthread([] { QFontDatabase::families(); });
+}
 
 QString installedFamily(const QString &family) {
     installFontSubstitutions();
@@ -57,8 +79,16 @@ QString installedFamily(const QString &family) {
     auto it = resolved.constFind(family);
     if (it != resolved.constEnd())
         return *it;
-    QString found = family;
     const QStringList substitutes = QFont::substitutes(family);
+    Expected &e = expected();
+    if (e.reading && !substitutes.isEmpty()) {
+        // The face its substitutions put first, as on a usual installation;
+        // settleExpectedFamilies() checks it once the fonts are read.
+        if (!e.families.contains(family))
+            e.families.insert(family, substitutes.first());
+        return e.families.value(family);
+    }
+    QString found = family;
     if (!substitutes.isEmpty() && !isInstalled(family)) {
         for (const QString &candidate : substitutes)
             if (isInstalled(candidate)) {
@@ -73,8 +103,50 @@ QString installedFamily(const QString &family) {
 void useInstalledUiFont() {
     QFont font = QGuiApplication::font();
     const QString family = installedFamily(QString::fromUtf16(kGothicFamily));
-    if (isInstalled(family)) {
+    Expected &e = expected();
+    if (e.reading)
+        e.uiFontBefore = font;
+    if (e.reading || isInstalled(family)) {
         font.setFamilies({family});
         QGuiApplication::setFont(font);
     }
+}
+
+QHash<QString, QString> settleExpectedFamilies() {
+    Expected &e = expected();
+    if (!e.reading)
+        return {};
+    e.reading = false;
+    // Asking for the installed families waits for the reading thread.
+    QHash<QString, QString> wrong;
+    for (auto it = e.families.cbegin(); it != e.families.cend(); ++it) {
+        const QString found = installedFamily(it.key());
+        if (found != it.value())
+            wrong.insert(it.value(), found);
+    }
+    e.families.clear();
+    if (!wrong.isEmpty() && e.uiFontBefore) {
+        const QString ui = installedFamily(QString::fromUtf16(kGothicFamily));
+        QFont font = *e.uiFontBefore;
+        if (isInstalled(ui))
+            font.setFamilies({ui});
+        QGuiApplication::setFont(font);
+    }
+    e.uiFontBefore.reset();
+    return wrong;
+}
+
+void whenFontsKnown(QObject *context, std::function<void()> then) {
+    Expected &e = expected();
+    if (e.reading)
+        e.waiting.append({QPointer<QObject>(context), std::move(then)});
+    else
+        then();
+}
+
+void runWhatWaitedForFonts() {
+    const auto waiting = std::exchange(expected().waiting, {});
+    for (const auto &[context, then] : waiting)
+        if (context)
+            then();
 }

@@ -2,6 +2,7 @@
 
 #include "base/ApiLib.h"
 #include "base/AppError.h"
+#include "base/Fonts.h"
 #include "base/GivenOr.h"
 #include "model/Options.h"
 #include "panel/Form1.h"
@@ -10,8 +11,9 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
-BacklightGroup::BacklightGroup(QWidget *parent)
-    : QGroupBox(QStringLiteral("バックライト"), parent) {
+BacklightGroup::BacklightGroup(QWidget *parent) : QGroupBox(parent) {
+    // A title measures its text, which waits for the fonts.
+    whenFontsKnown(this, [this] { setTitle(QStringLiteral("バックライト")); });
     setObjectName(QStringLiteral("grpBacklight"));
     setFixedSize(Width, Height);
     QPalette pal = palette();

@@ -1,5 +1,7 @@
 #include "console/TapeGroup.h"
 
+#include "base/Fonts.h"
+
 #include "console/SpeechSettingsDialog.h"
 
 #include <QPushButton>
@@ -48,7 +50,8 @@ TapeGroup::TapeGroup(SoundPort &sound, const PreBroadcastSoundOptions &settings,
 }
 
 void TapeGroup::sync() {
-    setTitle(m_tape.caption());
+    // A title measures its text, which waits for the fonts.
+    whenFontsKnown(this, [this] { setTitle(m_tape.caption()); });
     setEnabled(m_tape.groupEnabled());
     for (QPushButton *b : {m_back, m_next, m_stop, m_set})
         b->setEnabled(m_tape.buttonsEnabled());
