@@ -7,6 +7,9 @@
 # of a shared machine, so two builds or a build and its floor compare exactly.
 # Usage: bench/startup/profile.sh BUILD_DIR [OUT_DIR]
 #   PROGRAM=<another build's MT-12>  profile that program instead
+#   MAIN_THREAD=1  count the GUI thread alone (the program reads the fonts on
+#                  a thread of its own meanwhile, which the GUI thread waits
+#                  for before it shows the windows)
 # Prints the instructions of each to its windows' first paint; the profiles
 # stay in OUT_DIR (sim.cg.N, two.cg.N) for callgrind_annotate.
 set -euo pipefail
@@ -28,7 +31,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$tmp/w"
 cp "${PROGRAM:-$build/MT-12}" "$tmp/w/MT-12"
 cp "$build/MT-12-sound.so" "$tmp/w/"
-cg=(valgrind --tool=callgrind --dump-after='*paintAndFlush*')
+cg=(valgrind --tool=callgrind ${MAIN_THREAD:+--separate-threads=yes} --dump-after='*paintAndFlush*')
 (cd "$tmp/w" && "$dir/startup_watch" 2 "${cg[@]}" --callgrind-out-file="$out/sim.cg" \
     --dump-before='Simulator::prepareAfterFirstPaint*' ./MT-12 >/dev/null 2>&1) || true
 "$dir/startup_watch" 2 "${cg[@]}" --callgrind-out-file="$out/two.cg" \
@@ -37,7 +40,7 @@ cg=(valgrind --tool=callgrind --dump-after='*paintAndFlush*')
 # The parts dumped after a flush, up to the work after both windows painted.
 painted() {
     local total=0 f
-    for f in $(ls "$out/$1".cg.* 2>/dev/null | sort -t. -k3 -n); do
+    for f in $(ls "$out/$1".cg.*${MAIN_THREAD:+-01} 2>/dev/null | sort -t. -k3 -n); do
         grep -q 'Trigger: --dump-after' "$f" || break
         total=$((total + $(awk '/^summary:/ { print $2; exit }' "$f")))
     done
@@ -45,8 +48,8 @@ painted() {
 }
 sim=$(painted sim)
 two=$(painted two)
-awk -v s="$sim" -v t="$two" 'BEGIN {
-    printf "instructions to both windows first painted (callgrind)\n"
+awk -v s="$sim" -v t="$two" -v m="${MAIN_THREAD:+, GUI thread alone}" 'BEGIN {
+    printf "instructions to both windows first painted (callgrind%s)\n", m
     printf "MT-12        %8.1f M\n", s / 1e6
     printf "floor (2w)   %8.1f M\n", t / 1e6
     if (t > 0) printf "MT-12 / (2w) %8.2f\n", s / t }'

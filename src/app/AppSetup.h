@@ -6,7 +6,7 @@
 
 void prepareApplication();
 
-// Once the windows are built and before they are shown, where the fonts were
-// read meanwhile (readFontsMeanwhile): a family given out that is not the
-// installed one is mended on every control that was given it.
+// Once the windows are built and shown, before their first paint, where the
+// fonts were read meanwhile (readFontsMeanwhile): a family given out that is
+// not the installed one is mended on every control that was given it.
 void settleExpectedFonts();

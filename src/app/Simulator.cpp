@@ -185,7 +185,6 @@ void Simulator::start() {
     for (int k = 1; k <= Board::FareCells; ++k)
         m_panel->Degit(k)->setValue(qint16(0));
     InitPanelDefaults();
-    settleExpectedFonts();
 
     m_console->show();
     m_console->raise();
@@ -216,6 +215,8 @@ void Simulator::start() {
     m_panel->update();
     LoadSettings();
     m_panel->show();
+    // Building and showing the windows needs no font; their first paint does.
+    settleExpectedFonts();
     whenBothPainted([this] { prepareAfterFirstPaint(); });
 }
 

@@ -32,11 +32,12 @@ QString installedFamily(const QString &family);
 // the returned object goes, which must be before the application object.
 std::jthread readFontsMeanwhile();
 
-// Once the windows are built, before they are shown: waits for the fonts and
-// checks the families given out meanwhile. Returns, for each that was not the
-// installed family, the family it was given out as -> the installed one (the
-// application's font is set right already); empty when all were right or the
-// fonts were not read meanwhile.
+// Once the windows are built and shown, before their first paint (which needs
+// the fonts in any case, while building and showing them does not): waits for
+// the fonts and checks the families given out meanwhile. Returns, for each
+// that was not the installed family, the family it was given out as -> the
+// installed one (the application's font is set right already); empty when all
+// were right or the fonts were not read meanwhile.
 QHash<QString, QString> settleExpectedFamilies();
 
 // Runs `then` now, or, while the fonts are being read meanwhile, once they are
