@@ -22,8 +22,8 @@
 #include <set>
 #include <string>
 
-#include <dirent.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,23 +45,13 @@ long statusKiB(pid_t pid, const char *field) {
     return -1;
 }
 
-// CPU time of every thread of a process so far, in ms (the scheduler's
-// account, in ns).
-double cpuMs(pid_t pid) {
-    double ns = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    if (DIR *dir = opendir(tasks.c_str())) {
-        while (dirent *e = readdir(dir)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
-            double run = 0;
-            if (in >> run)
-                ns += run;
-        }
-        closedir(dir);
-    }
-    return ns / 1e6;
+// CPU time of a process that has ended, all its threads (those that ended
+// before it too, which /proc/<pid>/task no longer lists), in ms.
+double cpuMs(const rusage &usage) {
+    auto ms = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 int fail(const char *what) {
@@ -131,14 +121,16 @@ int main(int argc, char **argv) {
     }
     kill(pid, SIGSTOP);
     const long peak = statusKiB(pid, "VmHWM:");
-    const double cpu = cpuMs(pid);
     if (std::getenv("STARTUP_WATCH_TERM")) {
         kill(pid, SIGTERM);
         kill(pid, SIGCONT);
     } else {
         kill(pid, SIGKILL);
     }
-    waitpid(pid, nullptr, 0);
+    // Stopped since the last window's first pixels, it has used no CPU since.
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    const double cpu = cpuMs(usage);
     xcb_disconnect(c);
     if (done < 0)
         return fail("timed out waiting for the windows");
