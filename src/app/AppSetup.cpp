@@ -26,10 +26,16 @@ void prepareApplication() {
 namespace {
 
 // A control given a family that is not the installed one gets the installed
-// one; what it inherits follows the application's font, set right already.
+// one; what only inherits it follows the application's font, which is set
+// right already and is handed on to the controls built meanwhile here.
 void mendFamilies(const QHash<QString, QString> &wrong) {
     if (wrong.isEmpty())
         return;
+    // The application's font, changed after the windows were built, reaches
+    // none of their controls by itself: the windows are told.
+    QEvent changed(QEvent::ApplicationFontChange);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QCoreApplication::sendEvent(window, &changed);
     constexpr uint familyMask = QFont::FamilyResolved | QFont::FamiliesResolved;
     for (QWidget *widget : QApplication::allWidgets()) {
         QFont font = widget->font();

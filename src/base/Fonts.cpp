@@ -84,9 +84,10 @@ QString installedFamily(const QString &family) {
     if (e.reading && !substitutes.isEmpty()) {
         // The face its substitutions put first, as on a usual installation;
         // settleExpectedFamilies() checks it once the fonts are read.
-        if (!e.families.contains(family))
-            e.families.insert(family, substitutes.first());
-        return e.families.value(family);
+        auto given = e.families.constFind(family);
+        if (given == e.families.constEnd())
+            given = e.families.insert(family, substitutes.first());
+        return *given;
     }
     QString found = family;
     if (!substitutes.isEmpty() && !isInstalled(family)) {
@@ -126,11 +127,9 @@ QHash<QString, QString> settleExpectedFamilies() {
     }
     e.families.clear();
     if (!wrong.isEmpty() && e.uiFontBefore) {
-        const QString ui = installedFamily(QString::fromUtf16(kGothicFamily));
-        QFont font = *e.uiFontBefore;
-        if (isInstalled(ui))
-            font.setFamilies({ui});
-        QGuiApplication::setFont(font);
+        // Chosen again, as without reading meanwhile.
+        QGuiApplication::setFont(*e.uiFontBefore);
+        useInstalledUiFont();
     }
     e.uiFontBefore.reset();
     return wrong;

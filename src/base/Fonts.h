@@ -37,7 +37,9 @@ std::jthread readFontsMeanwhile();
 // the fonts and checks the families given out meanwhile. Returns, for each
 // that was not the installed family, the family it was given out as -> the
 // installed one (the application's font is set right already); empty when all
-// were right or the fonts were not read meanwhile.
+// were right or the fonts were not read meanwhile. Face names given out alike
+// are taken to have the same installed family: the windows are built with
+// "ＭＳ ゴシック" and "ＭＳ Ｐゴシック", given out as different faces.
 QHash<QString, QString> settleExpectedFamilies();
 
 // Runs `then` now, or, while the fonts are being read meanwhile, once they are

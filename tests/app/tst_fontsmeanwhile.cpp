@@ -46,11 +46,22 @@ QString family(const QFont &font) {
 class TestFontsMeanwhile : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     // First, while the font database of this process is still unread.
     void windowsBuiltMeanwhileLookAsBuiltAfter();
     void familyGivenOnTrustIsMendedWhereItIsNotInstalled();
     void whatMeasuresTextWaitsForTheFonts();
 };
+
+void TestFontsMeanwhile::initTestCase() {
+#ifdef MT_FIRST_SUBSTITUTES_MISSING
+    // A face that is not installed put first for both faces of the windows:
+    // every family given out while the fonts are read is wrong and mended.
+    QFont::insertSubstitution(QString::fromUtf16(kGothicFamily), QStringLiteral("No Such Gothic"));
+    QFont::insertSubstitution(QString::fromUtf16(kPGothicFamily),
+                              QStringLiteral("No Such PGothic"));
+#endif
+}
 
 void TestFontsMeanwhile::windowsBuiltMeanwhileLookAsBuiltAfter() {
     SteppedClock clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
