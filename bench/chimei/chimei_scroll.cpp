@@ -20,14 +20,13 @@
 #include "panel/Form1.h"
 
 #include "CpuTime.h"
+#include "ProbeTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
-#include <QTimer>
 
 #include <valgrind/callgrind.h>
 
@@ -149,28 +148,6 @@ private:
     double m_lastAt = -1;
     bool m_lastWasWrap = false;
 };
-
-// Standard deviation and largest of the intervals, in ms.
-std::pair<double, double> spreadAndGap(const std::vector<double> &v) {
-    if (v.empty())
-        return {0, 0};
-    double sum = 0, sq = 0, gap = 0;
-    for (double d : v) {
-        sum += d;
-        sq += d * d;
-        gap = std::max(gap, d);
-    }
-    const double mean = sum / double(v.size());
-    return {std::sqrt(std::max(0.0, sq / double(v.size()) - mean * mean)), gap};
-}
-
-// Runs the program's event loop for a while (quitting the application would
-// ask the console's exit question).
-void waitMs(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void measure(ChimeiCtl_DX *ctl, const QString &name, int speed, int seconds,
              const QByteArray &xPid) {

@@ -11,24 +11,14 @@
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
 
+#include "ProbeTiming.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-void waitMs(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);

@@ -9,10 +9,10 @@
 //   floor_scroll due    (c-due) the same, woken only at the frames where the
 //                       next pixel is due
 #include "CpuTime.h"
+#include "ProbeTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
@@ -61,18 +61,7 @@ public:
     }
     void stop() { m_timer.stop(); }
     int frames() const { return m_frames; }
-    std::pair<double, double> spreadAndGap() const {
-        if (m_intervals.empty())
-            return {0, 0};
-        double sum = 0, sq = 0, gap = 0;
-        for (double d : m_intervals) {
-            sum += d;
-            sq += d * d;
-            gap = std::max(gap, d);
-        }
-        const double mean = sum / double(m_intervals.size());
-        return {std::sqrt(std::max(0.0, sq / double(m_intervals.size()) - mean * mean)), gap};
-    }
+    const std::vector<double> &intervals() const { return m_intervals; }
 
 protected:
     void paintEvent(QPaintEvent *e) override {
@@ -151,12 +140,6 @@ private:
     std::vector<double> m_intervals;
 };
 
-void waitMs(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -181,7 +164,7 @@ int main(int argc, char **argv) {
         strip.stop();
         CALLGRIND_DUMP_STATS_AT(QByteArray("speed " + QByteArray::number(speed)).constData());
         const double w = double(wall.nsecsElapsed()) / 1e9;
-        const auto [spread, gap] = strip.spreadAndGap();
+        const auto [spread, gap] = spreadAndGap(strip.intervals());
         std::printf("%6d %8.2f %8.2f %7d %9.2f %7.1f\n", speed, 100 * (cpuSeconds() - cpu0) / w,
                     x0 >= 0 ? 100 * (processCpuSeconds(xPid) - x0) / w : -1.0, strip.frames(),
                     spread, gap);

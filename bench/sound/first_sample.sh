@@ -28,44 +28,15 @@ daemon=$!
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
 pacat --raw --format=s16le --rate=44100 --channels=2 --latency-msec=5 </dev/zero &
 quiet=$!
+PYTHONPATH="$(dirname "$0")${PYTHONPATH:+:$PYTHONPATH}" \
 python3 - "$build" "$work" "${ROUNDS:-10}" <<'PY'
-import array, os, struct, subprocess, sys, threading, time
+import os, subprocess, sys, time
+from monitor import Monitor, write_tone
 build, work, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 tone = os.path.join(work, "tone.wav")
-frames = 44100 * 2 // 5
-pcm = array.array('h', [16384 if (i // 50) % 2 else -16384 for i in range(frames)])
-with open(tone, "wb") as f:
-    data = pcm.tobytes()
-    f.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16) + b"data" +
-            struct.pack("<I", len(data)) + data)
-rec = subprocess.Popen(["parec", "-d", "rec.monitor", "--raw", "--format=s16le", "--rate=44100",
-                        "--channels=2", "--latency-msec=2"], stdout=subprocess.PIPE, bufsize=0)
-loud_at = []
-lock = threading.Lock()
-def reader():
-    while True:
-        chunk = rec.stdout.read(4096)
-        if not chunk:
-            return
-        now = time.monotonic()
-        a = array.array('h')
-        a.frombytes(chunk[: len(chunk) // 2 * 2])
-        if any(abs(v) > 8192 for v in a):
-            with lock:
-                loud_at.append(now)
-threading.Thread(target=reader, daemon=True).start()
+write_tone(tone)
+monitor = Monitor(threshold=8192)
 time.sleep(1.0)
-
-def first_loud_after(t0, timeout=3.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        with lock:
-            later = [t for t in loud_at if t >= t0]
-        if later:
-            return later[0]
-        time.sleep(0.002)
-    return None
 
 def run(kind):
     if kind == "paplay":
@@ -76,7 +47,7 @@ def run(kind):
                               "warm" if kind == "warm" else "cold", tone],
                              stdout=subprocess.PIPE, text=True)
         t0 = int(p.stdout.readline()) / 1e6
-    t1 = first_loud_after(t0)
+    t1 = monitor.wait_for_loud(t0)
     p.wait()
     time.sleep(0.3)
     return None if t1 is None else (t1 - t0) * 1000
@@ -100,5 +71,5 @@ print(f"== request to first sample at the sound server, {rounds} interleaved rou
 for k in kinds:
     extra = f"   {med(ratio[k]):.2f} x paplay" if k != "paplay" else ""
     print(f"{k:8s} {med(res[k]):7.1f} ms  [{min(res[k], default=0):.1f}..{max(res[k], default=0):.1f}]{extra}")
-rec.kill()
+monitor.close()
 PY

@@ -69,17 +69,13 @@ if [ -n "${BEFORE_MODULE:-}" ]; then
     cp "$build/bench/click_sound" "$before/"
     cp "$BEFORE_MODULE" "$before/MT-12-sound.so"
 fi
+PYTHONPATH="$(dirname "$0")${PYTHONPATH:+:$PYTHONPATH}" \
 python3 - "$build" "$work" "${SOUND_ROUNDS:-8}" "${kana[0]}" "${kana[1]}" "$before" <<'PY'
-import array, os, struct, subprocess, sys, threading, time
+import os, struct, subprocess, sys, time
+from monitor import Monitor, write_tone
 build, work, rounds, kana1, kana2, before = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]
 tone = os.path.join(work, "tone.wav")
-frames = 44100 * 2 // 5
-pcm = array.array('h', [16384 if (i // 50) % 2 else -16384 for i in range(frames)])
-with open(tone, "wb") as f:
-    data = pcm.tobytes()
-    f.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16) + b"data" +
-            struct.pack("<I", len(data)) + data)
+write_tone(tone)
 # One vibraphone note (program 11, as the sample jingle's first channel)
 # from the first tick, 0.4 s (480 ticks a beat at 120 bpm).
 note = os.path.join(work, "note.mid")
@@ -92,37 +88,14 @@ note_wave = os.path.join(work, "note.wav")
 subprocess.run([os.path.join(build, "bench", "midi_wave"), note, note_wave], check=True)
 data_folder = os.path.join(build, "data")
 
-rec = subprocess.Popen(["parec", "-d", "rec.monitor", "--raw", "--format=s16le", "--rate=44100",
-                        "--channels=2", "--latency-msec=2"], stdout=subprocess.PIPE, bufsize=0)
-loud_at = []
-heard = [0]
-lock = threading.Lock()
-def reader():
-    while True:
-        chunk = rec.stdout.read(4096)
-        if not chunk:
-            return
-        now = time.monotonic()
-        a = array.array('h')
-        a.frombytes(chunk[: len(chunk) // 2 * 2])
-        with lock:
-            heard[0] += len(a) // 2
-            if any(abs(v) > 100 for v in a):
-                loud_at.append(now)
-threading.Thread(target=reader, daemon=True).start()
+monitor = Monitor(threshold=100)
 # A fresh server's sink runs steadily only a while after it answers: wait
 # for a second of recording before the first figure.
-end = time.monotonic() + 10
-while time.monotonic() < end:
-    with lock:
-        if heard[0] >= 44100:
-            break
-    time.sleep(0.05)
+monitor.wait_heard(44100)
 
 def first_loud(t0, t1):
-    with lock:
-        later = [t for t in loud_at if t0 <= t < t1]
-    return (later[0] - t0) * 1000 if later else None
+    t = monitor.first_loud(t0, t1)
+    return (t - t0) * 1000 if t is not None else None
 
 def floor(cmd):
     t0 = time.monotonic()
@@ -199,5 +172,5 @@ for name, _, _ in rows:
     missed = rounds - len(v)
     lost = f"   ({missed} not heard)" if missed else ""
     print(f"{name:19s} {med(v):7.1f} ms  [{min(v, default=0):.1f}..{max(v, default=0):.1f}]{extra}{lost}")
-rec.kill()
+monitor.close()
 PY
